@@ -1,0 +1,20 @@
+#include "test_support.h"
+
+#include <QFile>
+
+namespace quillon::test {
+
+QString dataPath(const QString& name)
+{
+    return QStringLiteral(QUILLON_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace quillon::test

@@ -1,0 +1,14 @@
+#pragma once
+// Small helpers shared by the tests: fixture paths and file writing.
+#include <QByteArray>
+#include <QString>
+
+namespace quillon::test {
+
+// Path of a file under tests/data.
+QString dataPath(const QString& name);
+
+// Writes bytes to a file, creating it; returns false on failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace quillon::test
