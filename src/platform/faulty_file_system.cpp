@@ -1,0 +1,104 @@
+#include "platform/faulty_file_system.h"
+
+namespace quillon {
+
+FaultyFileSystem::FaultyFileSystem()
+    : m_inner(m_ownFileSystem)
+{
+}
+
+FaultyFileSystem::FaultyFileSystem(FileSystem& inner)
+    : m_inner(inner)
+{
+}
+
+void FaultyFileSystem::failOn(FileOperation operation, const QString& pathPart, int skipMatches)
+{
+    m_faults.append({operation, pathPart, skipMatches});
+}
+
+void FaultyFileSystem::clearFaults()
+{
+    m_faults.clear();
+}
+
+bool FaultyFileSystem::record(FileOperation operation, const QString& path,
+                              const QString& secondPath)
+{
+    bool fails = false;
+    for (Fault& fault : m_faults) {
+        if (fault.operation != operation)
+            continue;
+        const bool matches = fault.pathPart.isEmpty() || path.contains(fault.pathPart)
+            || secondPath.contains(fault.pathPart);
+        if (!matches)
+            continue;
+        if (fault.skipMatches > 0)
+            --fault.skipMatches;
+        else
+            fails = true;
+    }
+    calls.append({operation, path, secondPath, fails});
+    if (fails)
+        ++injectedFailures;
+    return fails;
+}
+
+bool FaultyFileSystem::exists(const QString& path)
+{
+    return !record(FileOperation::Exists, path) && m_inner.exists(path);
+}
+
+bool FaultyFileSystem::directoryHasFiles(const QString& directory)
+{
+    return !record(FileOperation::DirectoryHasFiles, directory)
+        && m_inner.directoryHasFiles(directory);
+}
+
+bool FaultyFileSystem::makeDirectory(const QString& directory)
+{
+    return !record(FileOperation::MakeDirectory, directory) && m_inner.makeDirectory(directory);
+}
+
+bool FaultyFileSystem::removeFile(const QString& path)
+{
+    return !record(FileOperation::RemoveFile, path) && m_inner.removeFile(path);
+}
+
+bool FaultyFileSystem::copyFile(const QString& from, const QString& to)
+{
+    return !record(FileOperation::CopyFile, from, to) && m_inner.copyFile(from, to);
+}
+
+bool FaultyFileSystem::renameFile(const QString& from, const QString& to)
+{
+    return !record(FileOperation::RenameFile, from, to) && m_inner.renameFile(from, to);
+}
+
+QString FaultyFileSystem::currentDirectory()
+{
+    if (record(FileOperation::CurrentDirectory, {}))
+        return {};
+    return m_inner.currentDirectory();
+}
+
+qint64 FaultyFileSystem::fileSize(const QString& path)
+{
+    if (record(FileOperation::FileSize, path))
+        return -1;
+    return m_inner.fileSize(path);
+}
+
+bool FaultyFileSystem::replaceFileAtomically(const QString& target, const QByteArray& contents,
+                                             QString* error)
+{
+    if (record(FileOperation::ReplaceFileAtomically, target)) {
+        // Like a real failed rewrite: the target stays as it was.
+        if (error)
+            *error = QStringLiteral("Cannot write %1: injected failure").arg(target);
+        return false;
+    }
+    return m_inner.replaceFileAtomically(target, contents, error);
+}
+
+} // namespace quillon

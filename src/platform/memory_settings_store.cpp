@@ -1,0 +1,42 @@
+#include "platform/memory_settings_store.h"
+
+namespace quillon {
+
+QString MemorySettingsStore::read(const QString& app, const QString& section, const QString& key,
+                                  const QString& defaultValue)
+{
+    reads.append({app, section, key, defaultValue});
+    return value(app, section, key).value_or(defaultValue);
+}
+
+void MemorySettingsStore::write(const QString& app, const QString& section, const QString& key,
+                                const QString& value)
+{
+    writes.append({app, section, key, value});
+    preset(app, section, key, value);
+}
+
+void MemorySettingsStore::preset(const QString& app, const QString& section, const QString& key,
+                                 const QString& value)
+{
+    m_values.insert(fullKey(app, section, key), value);
+}
+
+std::optional<QString> MemorySettingsStore::value(const QString& app, const QString& section,
+                                                  const QString& key) const
+{
+    const auto found = m_values.constFind(fullKey(app, section, key));
+    if (found == m_values.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QString MemorySettingsStore::fullKey(const QString& app, const QString& section,
+                                     const QString& key)
+{
+    // The parts are joined with a character no name contains.
+    const QChar separator(u'\x1f');
+    return app + separator + section + separator + key;
+}
+
+} // namespace quillon

@@ -1,0 +1,116 @@
+#include "platform/qt_file_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quillon {
+
+namespace {
+
+void setError(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+}
+
+} // namespace
+
+bool QtFileSystem::exists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool QtFileSystem::directoryHasFiles(const QString& directory)
+{
+    if (directory.isEmpty())
+        return false;
+    const QDir dir(directory);
+    if (!dir.exists())
+        return false;
+    return !dir.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+bool QtFileSystem::makeDirectory(const QString& directory)
+{
+    if (directory.isEmpty())
+        return false;
+    QDir().mkpath(directory);
+    return QFileInfo(directory).isDir();
+}
+
+bool QtFileSystem::removeFile(const QString& path)
+{
+    return !path.isEmpty() && QFile::remove(path);
+}
+
+bool QtFileSystem::copyFile(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || to.isEmpty() || !exists(from))
+        return false;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunkSize = 64 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            return false; // QSaveFile discards the scratch file
+        if (target.write(chunk) != chunk.size())
+            return false;
+    }
+    return target.commit();
+}
+
+bool QtFileSystem::renameFile(const QString& from, const QString& to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+    return QFile::rename(from, to);
+}
+
+QString QtFileSystem::currentDirectory()
+{
+    return QDir::currentPath();
+}
+
+qint64 QtFileSystem::fileSize(const QString& path)
+{
+    if (!exists(path))
+        return -1;
+    return QFileInfo(path).size();
+}
+
+bool QtFileSystem::replaceFileAtomically(const QString& target, const QByteArray& contents,
+                                         QString* error)
+{
+    if (target.isEmpty()) {
+        setError(error, QStringLiteral("Cannot write a file without a name"));
+        return false;
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+        return false;
+    }
+    if (file.write(contents) != contents.size()) {
+        const QString cause = file.errorString();
+        file.cancelWriting();
+        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, cause));
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace quillon

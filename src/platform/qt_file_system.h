@@ -1,0 +1,22 @@
+#pragma once
+// QtFileSystem: the file system operations carried out with QFile, QDir and
+// QSaveFile on the real disk.
+#include "platform/file_system.h"
+
+namespace quillon {
+
+class QtFileSystem final : public FileSystem {
+public:
+    bool exists(const QString& path) override;
+    bool directoryHasFiles(const QString& directory) override;
+    bool makeDirectory(const QString& directory) override;
+    bool removeFile(const QString& path) override;
+    bool copyFile(const QString& from, const QString& to) override;
+    bool renameFile(const QString& from, const QString& to) override;
+    QString currentDirectory() override;
+    qint64 fileSize(const QString& path) override;
+    bool replaceFileAtomically(const QString& target, const QByteArray& contents,
+                               QString* error) override;
+};
+
+} // namespace quillon
