@@ -1,0 +1,85 @@
+#pragma once
+// Turns a book file into the running text that pagination breaks into pages.
+// A line ends at a carriage return (a line feed right after it belongs to the
+// same break); a bare line feed is an ordinary character. Each line becomes one
+// text piece: an empty line a paragraph break, a sentence end a line break
+// (unless the file carries its breaks inside its lines), anything else the
+// line and one space. The file is streamed, never held whole in memory.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+namespace quillon {
+
+// File-type codes of GetFileType.
+namespace FileTypeCode {
+constexpr qint16 RichText = 0;
+constexpr qint16 Text = 1; // plain text, or markup read after conversion
+constexpr qint16 OwnFormat = 2;
+constexpr qint16 Other = 100;
+} // namespace FileTypeCode
+
+// Returns the upper-cased extension of fileName and sets fileTypeCode.
+// Both "/" and "\" separate directories; a name without "." is "TXT".
+QString GetFileType(const QString& fileName, qint16& fileTypeCode);
+
+// True when a file exists at path; any error counts as false.
+bool FileExists(const QString& path);
+
+// True when one of the first 50 lines of the file holds a line break of its
+// own (a bare line feed). A file that cannot be read gives false.
+bool DoWeNeedLineFeeds(const QString& NameOfBookFile);
+
+// True when bytes are valid UTF-8 (used to pick the book's encoding).
+bool isValidUtf8(const char* data, qsizetype size);
+
+// Reads the lines of a book file as decoded text (UTF-8 when the whole file
+// is valid UTF-8, a leading byte-order mark dropped; Windows-1252 otherwise).
+class BookLineReader {
+public:
+    BookLineReader();
+    ~BookLineReader();
+
+    bool open(const QString& path);
+    bool atEnd() const;
+    // The next line without its break. Call only when !atEnd().
+    QString readLine();
+    // True once a read from the device failed.
+    bool failed() const { return m_failed; }
+    qint64 byteLength() const { return m_byteLength; }
+
+private:
+    bool fillBuffer();
+    void decodeChunk(const QByteArray& bytes, bool last);
+
+    QFile m_file;
+    struct Decoder;
+    std::unique_ptr<Decoder> m_decoder;
+    QString m_text;      // decoded text not yet handed out
+    qsizetype m_pos = 0; // read position in m_text
+    bool m_sourceDone = false;
+    bool m_failed = false;
+    qint64 m_byteLength = 0;
+};
+
+// The text pieces of a book, in order, as the loader appends them.
+class BookPieceReader {
+public:
+    // needLineFeeds is DoWeNeedLineFeeds' answer for the file.
+    bool open(const QString& path, bool needLineFeeds);
+    bool atEnd() const { return m_lines.atEnd(); }
+    QString nextPiece();
+    bool failed() const { return m_lines.failed(); }
+    qint64 byteLength() const { return m_lines.byteLength(); }
+
+private:
+    BookLineReader m_lines;
+    bool m_needLineFeeds = false;
+};
+
+// The piece that one book line becomes.
+QString pieceForLine(const QString& line, bool needLineFeeds);
+
+} // namespace quillon

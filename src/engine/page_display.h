@@ -1,0 +1,53 @@
+#pragma once
+// Shows spreads of two facing pages and moves through the book: the keys of
+// the main window, the page-turning buttons and the page slider all end in
+// DisplayPages. Also marks a word on a page for the search and index.
+#include "reader_state.h"
+#include "reading_view.h"
+
+#include <QString>
+#include <Qt>
+
+namespace quillon {
+
+class EventPump;
+
+class PageDisplay {
+public:
+    PageDisplay(PageState& pages, BookState& book, ReadingView& view, EventPump& events);
+
+    // Shows the spread holding PageNumber; corrects it to the left page shown.
+    void DisplayPages(qint32& PageNumber);
+    void showSpreadOf(qint32 pageNumber) { DisplayPages(pageNumber); }
+
+    // Finds SearchWord (case ignored) on page Pager (0 left, 1 right) of the
+    // main window and selects its first occurrence.
+    bool DisplayText(qint16 Pager, const QString& SearchWord);
+
+    // A key seen by the main window; true when it turned a page.
+    bool mainWindowKey(int key);
+    // A click on TurnPage element index (0 back, 1 forward).
+    void turnPageClicked(int index);
+
+    // The page under the slider at x (uncorrected; may be 0 or PageCount).
+    qint32 sliderPage(double x, double sliderWidth) const;
+    void sliderPressed(Qt::MouseButton button, double x, double sliderWidth);
+    void sliderMoved(Qt::MouseButtons buttons, double x, double sliderWidth);
+    void sliderReleased(double x, double sliderWidth);
+    // The mouse moved over the window background or a page.
+    void pointerLeftSlider();
+
+    // The new left page a navigation key asks for, or 0 for none. Page Up
+    // and Page Down count only when pageKeys is true.
+    static qint32 pageForKey(int key, qint32 currentPage, qint32 pageCount, bool pageKeys);
+
+private:
+    void showSliderPage(qint32 page);
+
+    PageState& m_pages;
+    BookState& m_book;
+    ReadingView& m_view;
+    EventPump& m_events;
+};
+
+} // namespace quillon

@@ -1,0 +1,47 @@
+#pragma once
+// The state of the book being read, held in plain structs that the
+// application object owns and hands to the units that read or change it.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace quillon {
+
+// File-type code, path and flags of the open book.
+struct BookState {
+    QString CurrentBookPath;
+    qint16 CurrentFileType = 0;
+    bool BookIsOpen = false;
+    bool BookIsListed = false;
+    bool IndexIsLoaded = false;
+    qint16 CurrentShelfIndex = 0;
+    QStringList IndexWords; // index words read from the preference file
+};
+
+// The pages of the open book and the spread on display.
+struct PageState {
+    QStringList PageArray;         // element k: stored text of page k + 1
+    qint16 PageCount = 0;          // 0 while a load runs
+    qint32 CurrentPage = 0;        // left page on display, odd after a display
+    qint32 BookmarkPosition = 0;   // where the book reopens; 0 is the start
+    bool FullScreenMode = false;   // the full-screen window is the reading window
+    bool DisplayBusy = false;      // on while DisplayPages runs
+    qint16 AllowableLines = 0;     // display lines of book text on one page
+    QString SpaceString;           // brings a two-digit page number to mid-page
+    bool LoadRunning = false;      // a load or re-pagination is under way
+};
+
+// The display font given to every control that shows or measures page text.
+struct DisplayFont {
+    QString name = QStringLiteral("MS Sans Serif");
+    double size = 12;
+
+    QFont font() const
+    {
+        QFont f(name);
+        f.setPointSizeF(size);
+        return f;
+    }
+};
+
+} // namespace quillon

@@ -1,0 +1,99 @@
+#include "reference_paginator.h"
+
+#include <algorithm>
+
+namespace quillon::test {
+
+ReferenceMeasuringPage::ReferenceMeasuringPage(const QFont& font, qreal width)
+    : m_font(font)
+    , m_width(width)
+{
+}
+
+void ReferenceMeasuringPage::append(const QString& piece)
+{
+    m_text += piece;
+    m_dirty = true;
+}
+
+const QList<LineSpan>& ReferenceMeasuringPage::lines() const
+{
+    if (m_dirty) {
+        m_lines = layoutPageText(m_text, m_font, m_width);
+        m_dirty = false;
+    }
+    return m_lines;
+}
+
+int ReferenceMeasuringPage::lineCount() const
+{
+    return m_text.isEmpty() ? 0 : int(lines().size());
+}
+
+int ReferenceMeasuringPage::lineStart(int n) const
+{
+    if (n < 1 || n > lineCount())
+        return -1;
+    return lines().at(n - 1).start;
+}
+
+int ReferenceMeasuringPage::lineLength(int offset) const
+{
+    int length = 0;
+    for (const LineSpan& line : lines()) {
+        if (line.start > offset)
+            break;
+        length = line.length;
+    }
+    return length;
+}
+
+void ReferenceMeasuringPage::removeFront(int count)
+{
+    m_text.remove(0, count);
+    m_dirty = true;
+}
+
+QString GetNLines(ReferenceMeasuringPage& page, int AllowableLines, int& AmountRemoved)
+{
+    const int start = page.lineStart(AllowableLines);
+    if (start < 0) {
+        AmountRemoved = int(page.text().size());
+        return page.text();
+    }
+    int end = start + page.lineLength(start);
+    if (end == 0) // one line per page, empty: its line break goes with it
+        end = lineBreakLengthAt(page.text(), 0);
+    const QString taken = page.text().left(end);
+    AmountRemoved = end;
+    page.removeFront(end);
+    return taken;
+}
+
+QStringList referencePages(const QStringList& pieces, const QFont& font, qreal width, int allowableLines)
+{
+    const int lines = std::max(1, allowableLines);
+    ReferenceMeasuringPage page(font, width);
+    QStringList pages;
+    int removed = 0;
+    qsizetype next = 0;
+    bool fileEnded = false;
+    while (next < pieces.size() && !fileEnded) {
+        while (page.lineCount() < lines) {
+            if (next == pieces.size()) {
+                fileEnded = true;
+                break;
+            }
+            page.append(pieces.at(next++));
+        }
+        if (!fileEnded)
+            pages.append(GetNLines(page, lines, removed));
+    }
+    while (page.lineCount() > lines)
+        pages.append(GetNLines(page, lines, removed));
+    if (!page.text().isEmpty())
+        pages.append(GetNLines(page, lines, removed));
+    return pages;
+}
+
+} // namespace quillon::test
