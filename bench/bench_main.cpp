@@ -1,0 +1,166 @@
+// quillon-bench: measures pagination.
+//
+//   quillon-bench paginate FILE --width PX --height PX --font NAME --size PT
+//       paginates FILE as the reader does; prints "pages=N ms=T"
+//   quillon-bench compare FILE [same options] [--repeat N]
+//       also times one plain QTextLayout pass over the same paragraphs
+//   quillon-bench memory FILE [same options]
+//       peak resident memory while paginating, above the idle footprint
+//   quillon-bench generate FILE [--bytes N]
+//       writes the hard-wrapped benchmark book (72 columns, short paragraphs)
+//   quillon-bench suite [Google Benchmark options]
+//       the benchmark suite over generated books
+#include "bench_pagination.h"
+#include "book_generator.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace quillon;
+using namespace quillon::bench;
+
+namespace {
+
+struct Options {
+    QString file;
+    QSizeF page{600, 800};
+    QString font = QStringLiteral("DejaVu Serif");
+    double size = 12;
+    qint64 bytes = 4 * 1024 * 1024;
+    int repeat = 3;
+};
+
+Options parseOptions(const QStringList& args)
+{
+    Options options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (arg == u"--width")
+            options.page.setWidth(value.toDouble()), ++i;
+        else if (arg == u"--height")
+            options.page.setHeight(value.toDouble()), ++i;
+        else if (arg == u"--font")
+            options.font = value, ++i;
+        else if (arg == u"--size")
+            options.size = value.toDouble(), ++i;
+        else if (arg == u"--bytes")
+            options.bytes = value.toLongLong(), ++i;
+        else if (arg == u"--repeat")
+            options.repeat = std::max(1, value.toInt()), ++i;
+        else if (options.file.isEmpty())
+            options.file = arg;
+    }
+    return options;
+}
+
+QFont fontOf(const Options& options)
+{
+    QFont font(options.font);
+    font.setPointSizeF(options.size);
+    return font;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int paginate(const Options& options)
+{
+    const PaginationRun run = paginateFile(options.file, options.page, fontOf(options));
+    if (!run.loaded) {
+        std::fprintf(stderr, "cannot paginate %s\n", qPrintable(options.file));
+        return 1;
+    }
+    std::printf("pages=%d ms=%.0f\n", run.pages, run.milliseconds);
+    return 0;
+}
+
+int compare(const Options& options)
+{
+    const QFont font = fontOf(options);
+    const QStringList paragraphs = paragraphsOfFile(options.file);
+    std::vector<double> paginationTimes, layoutTimes;
+    int pages = 0;
+    for (int i = 0; i < options.repeat; ++i) {
+        const PaginationRun run = paginateFile(options.file, options.page, font);
+        if (!run.loaded)
+            return 1;
+        pages = run.pages;
+        paginationTimes.push_back(run.milliseconds);
+        layoutTimes.push_back(layoutPassMilliseconds(paragraphs, font, options.page.width()));
+    }
+    const double pagination = median(paginationTimes);
+    const double layout = median(layoutTimes);
+    std::printf("pages=%d pagination_ms=%.0f layout_pass_ms=%.0f ratio=%.2f\n", pages, pagination, layout,
+                pagination / layout);
+    return 0;
+}
+
+int memory(const Options& options)
+{
+    const QFont font = fontOf(options);
+    // Idle: the application, the font and the layout machinery warmed up.
+    layoutPassMilliseconds({QStringLiteral("warm up the font and the layout engine")}, font, options.page.width());
+    const long idle = peakResidentKib();
+    const PaginationRun run = paginateFile(options.file, options.page, font);
+    const long peak = peakResidentKib();
+    const qint64 bookBytes = QFile(options.file).size();
+    std::printf("pages=%d book_kib=%lld idle_kib=%ld peak_kib=%ld above_idle_kib=%ld ratio=%.2f\n", run.pages,
+                bookBytes / 1024, idle, peak, peak - idle, double(peak - idle) * 1024.0 / double(bookBytes));
+    return run.loaded ? 0 : 1;
+}
+
+int generate(const Options& options)
+{
+    test::BookShape shape;
+    shape.targetBytes = options.bytes;
+    shape.columns = 72;
+    shape.minParagraphLines = 1;
+    shape.maxParagraphLines = 6;
+    QFile file(options.file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    file.write(test::generateBook(shape));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const QString command = args.isEmpty() ? QStringLiteral("suite") : args.takeFirst();
+    const Options options = parseOptions(args);
+    if (command == u"paginate")
+        return paginate(options);
+    if (command == u"compare")
+        return compare(options);
+    if (command == u"memory")
+        return memory(options);
+    if (command == u"generate")
+        return generate(options);
+    if (command != u"suite") {
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|generate|suite ...\n");
+        return 2;
+    }
+    int benchArgc = argc - 1;
+    std::vector<char*> benchArgv(argv + 1, argv + argc);
+    benchArgv[0] = argv[0];
+    benchmark::Initialize(&benchArgc, benchArgv.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

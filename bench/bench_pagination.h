@@ -1,0 +1,29 @@
+#pragma once
+// Paginating a book file headless, exactly as the reader does for a page of a
+// given size and font, and the plain layout pass it is measured against.
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace quillon::bench {
+
+struct PaginationRun {
+    bool loaded = false;
+    int pages = 0;
+    double milliseconds = 0;
+};
+
+// Runs the reader's own loader (reading, measuring, storing pages).
+PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font);
+
+// The book's running text split into paragraphs, as the pages lay them out.
+QStringList paragraphsOfFile(const QString& path);
+
+// Milliseconds for one QTextLayout pass over the paragraphs at the width.
+double layoutPassMilliseconds(const QStringList& paragraphs, const QFont& font, double width);
+
+// Peak resident memory of this process so far, in KiB (0 when unknown).
+long peakResidentKib();
+
+} // namespace quillon::bench
