@@ -259,12 +259,43 @@ void Pagination::repaginateKeepingPlace()
     }
     if (!m_book.BookIsOpen)
         return;
-    const qint32 place = positionOfPage(m_pages.CurrentPage);
+    // Counted in book text: the decorations differ between paginations.
+    const qint64 place = bookOffsetOfPage(m_pages.CurrentPage);
     ReloadPageArray();
     if (m_pages.PageCount > 0) {
-        qint32 page = std::max<qint32>(1, findPageOfPosition(place));
+        qint32 page = std::max<qint32>(1, findPageOfBookOffset(place));
         m_display.DisplayPages(page);
     }
+}
+
+namespace {
+
+qsizetype decorationLength(const QString& SpaceString, qint32 number)
+{
+    return 2 * PageBreak.size() + SpaceString.size() + QString::number(number).size();
+}
+
+} // namespace
+
+qint64 Pagination::bookOffsetOfPage(qint32 pageNumber) const
+{
+    qint64 total = 0;
+    const qint32 last = std::min<qint32>(pageNumber - 1, qint32(m_pages.PageArray.size()));
+    for (qint32 i = 0; i < last; ++i)
+        total += m_pages.PageArray.at(i).size() - decorationLength(m_pages.SpaceString, i + 1);
+    return total;
+}
+
+qint32 Pagination::findPageOfBookOffset(qint64 offset) const
+{
+    const qint32 count = std::min<qint32>(m_pages.PageCount, qint32(m_pages.PageArray.size()));
+    qint64 start = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        start += m_pages.PageArray.at(i).size() - decorationLength(m_pages.SpaceString, i + 1);
+        if (offset < start)
+            return i + 1;
+    }
+    return count;
 }
 
 void Pagination::finishLoad()

@@ -55,6 +55,12 @@ public:
     // Number of the page whose stored text holds position, or 0.
     qint32 findPageOfPosition(qint32 position) const;
 
+    // Book text (decorations left out) before page pageNumber.
+    qint64 bookOffsetOfPage(qint32 pageNumber) const;
+    // Number of the page whose book text holds the character at offset, or
+    // the last page for an offset beyond the book; 0 without pages.
+    qint32 findPageOfBookOffset(qint64 offset) const;
+
     // Paginates the open book again and shows the spread that holds the
     // first character of the left page the reader was on. When a load is
     // running, it is done once, after that load.

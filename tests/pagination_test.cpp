@@ -1,0 +1,254 @@
+// Loading a book into pages: the stored page format, the reading position,
+// the page limit, progress and time-sliced events, and re-pagination.
+#include "book_generator.h"
+#include "engine/book_loader.h"
+#include "engine/page_display.h"
+#include "engine/page_layout.h"
+#include "engine/pagination.h"
+#include "platform/scripted_event_pump.h"
+#include "recording_view.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+class PaginationTest : public ::testing::Test {
+protected:
+    PaginationTest()
+    {
+        font.name = QStringLiteral("DejaVu Sans");
+        font.size = 10;
+        setLinesPerPage(20);
+        pagination.setReopen([this](const QString& path, qint16 type, bool changeFonts) {
+            ++reopens;
+            return loader.LoadBookWithPreferences(path, type, changeFonts);
+        });
+    }
+
+    // Page height that gives `lines` lines of book text.
+    void setLinesPerPage(int lines) { view.mainPage.setHeight((lines + 5) * pageLineHeight(font.font())); }
+
+    QString writeBook(const QByteArray& bytes, const QString& name = QStringLiteral("book.txt"))
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    bool load(const QString& path)
+    {
+        book.CurrentBookPath = path;
+        book.CurrentFileType = 1;
+        return loader.LoadBookWithPreferences(path, 1, true);
+    }
+
+    QByteArray sampleBook(qsizetype bytes = 30000)
+    {
+        BookShape shape;
+        shape.targetBytes = bytes;
+        return generateBook(shape);
+    }
+
+    QTemporaryDir dir;
+    PageState pages;
+    BookState book;
+    DisplayFont font;
+    RecordingView view;
+    ScriptedEventPump events;
+    EngineHooks hooks;
+    PageDisplay display{pages, book, view, events};
+    Pagination pagination{pages, book, font, view, display, events, hooks};
+    BookLoader loader{book, pagination, hooks};
+    int reopens = 0;
+};
+
+} // namespace
+
+TEST_F(PaginationTest, StoredPageTextByteForByte)
+{
+    ASSERT_TRUE(load(writeBook("Alpha beta.\r\nGamma")));
+    ASSERT_EQ(pages.PageCount, 1);
+    const QString spaces = pages.SpaceString;
+    EXPECT_EQ(pages.PageArray.at(0), QStringLiteral("\r\n\r\nAlpha beta.\r\nGamma \r\n\r\n") + spaces + QStringLiteral("1"));
+    EXPECT_EQ(view.left, pages.PageArray.at(0));
+    EXPECT_EQ(view.pageLabel, QStringLiteral("1 of 1"));
+
+    // The spaces bring "10" just to the middle of the page: one fewer does not.
+    const QFontMetricsF metrics(font.font());
+    const double half = view.mainPage.width() / 2;
+    EXPECT_GE(metrics.horizontalAdvance(spaces + QStringLiteral("10")), half);
+    EXPECT_LT(metrics.horizontalAdvance(spaces.mid(1) + QStringLiteral("10")), half);
+    EXPECT_EQ(storedPageText(QStringLiteral("x"), spaces, 123), QStringLiteral("\r\n\r\nx\r\n\r\n") + spaces + QStringLiteral("123"));
+}
+
+TEST_F(PaginationTest, PageLinesFromThePageHeight)
+{
+    struct Case {
+        double height, lineHeight;
+        qint16 lines;
+    };
+    // The nearest whole number of lines, an exact half to the even one, less five.
+    const Case cases[] = {{300, 10, 25}, {305, 10, 25}, {315, 10, 27}, {306, 10, 26}, {20, 10, -3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(linesForPage(c.height, c.lineHeight), c.lines) << c.height;
+    qint16 lines = 0, perLine = 0;
+    QString spaces;
+    pagination.GetPageDim(lines, perLine, spaces);
+    EXPECT_EQ(lines, 20);
+}
+
+TEST_F(PaginationTest, EmptyBookHasNoPage)
+{
+    ASSERT_TRUE(load(writeBook("")));
+    EXPECT_EQ(pages.PageCount, 0);
+    EXPECT_TRUE(book.BookIsOpen);
+    EXPECT_EQ(view.pageLabel, QStringLiteral("1 of 0"));
+    EXPECT_EQ(view.left, QString());
+}
+
+// Closing on a spread and reopening at the same size and font shows that
+// spread again, the last spread of an odd page count included.
+TEST_F(PaginationTest, ReopensOnTheSpreadLeft)
+{
+    const QString path = writeBook(sampleBook());
+    ASSERT_TRUE(load(path));
+    const qint16 count = pages.PageCount;
+    ASSERT_GT(count, 12);
+    const qint32 lastSpread = count % 2 == 0 ? count - 1 : count;
+    for (qint32 spread : {1, 3, 9, lastSpread - 2, lastSpread}) {
+        qint32 page = spread;
+        display.DisplayPages(page);
+        pagination.RememberReadingPosition();
+        pages.CurrentPage = 0;
+        ASSERT_TRUE(load(path));
+        EXPECT_EQ(pages.CurrentPage, spread) << "position " << pages.BookmarkPosition;
+    }
+    pages.BookmarkPosition = 0;
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(pages.CurrentPage, 1);
+}
+
+TEST_F(PaginationTest, FindsThePageOfAPosition)
+{
+    ASSERT_TRUE(load(writeBook(sampleBook(8000))));
+    const qint32 secondPageStart = qint32(pages.PageArray.at(0).size());
+    EXPECT_EQ(pagination.findPageOfPosition(0), 1);
+    EXPECT_EQ(pagination.findPageOfPosition(secondPageStart - 1), 1);
+    EXPECT_EQ(pagination.findPageOfPosition(secondPageStart), 2);
+    EXPECT_EQ(pagination.positionOfPage(2), secondPageStart);
+    EXPECT_EQ(pagination.findPageOfPosition(1 << 30), 0);
+}
+
+// A book of more than 32767 pages is refused without touching the pages held.
+TEST_F(PaginationTest, TooManyPagesFailsCleanly)
+{
+    ASSERT_TRUE(load(writeBook("Small book.")));
+    const QStringList before = pages.PageArray;
+    setLinesPerPage(1);
+    QByteArray lines;
+    for (int i = 0; i < 33000; ++i)
+        lines += "x.\r\n";
+    EXPECT_FALSE(load(writeBook(lines, QStringLiteral("long.txt"))));
+    EXPECT_FALSE(book.BookIsOpen);
+    EXPECT_EQ(pages.PageCount, 0);
+    EXPECT_EQ(pages.PageArray, before);
+    EXPECT_FALSE(pages.LoadRunning);
+}
+
+TEST_F(PaginationTest, TinyPageStillHoldsOneLine)
+{
+    view.mainPage.setHeight(1);
+    ASSERT_TRUE(load(writeBook("one two three\r\n\r\nfour.")));
+    EXPECT_EQ(pages.AllowableLines, 1);
+    EXPECT_EQ(pages.PageCount, 4);
+}
+
+TEST_F(PaginationTest, UnreadableBookFails)
+{
+    EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(book.BookIsOpen);
+    EXPECT_EQ(pages.PageCount, 0);
+    EXPECT_FALSE(loader.LoadBookWithPreferences(writeBook("x", QStringLiteral("x.rtf")), 0, true));
+}
+
+// Events are processed in time slices, not after every piece, while the page
+// label still shows the progress.
+TEST_F(PaginationTest, ProgressWithTimeSlicedEvents)
+{
+    const QByteArray bytes = sampleBook(400 * 1024);
+    ASSERT_TRUE(load(writeBook(bytes)));
+    const int lines = int(bytes.count('\n'));
+    EXPECT_LT(events.calls, lines / 20);
+    QStringList progress = view.pageLabelHistory.filter(QStringLiteral("%)"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(view.pageLabel, QStringLiteral("1 of %1").arg(pages.PageCount));
+}
+
+// A re-pagination asked for while a load runs waits for it and runs once.
+TEST_F(PaginationTest, RepaginationNeverStartsInsideALoad)
+{
+    const QString path = writeBook(sampleBook(600 * 1024));
+    int asked = 0;
+    events.onProcess = [&] {
+        if (pages.LoadRunning && asked < 2) {
+            ++asked;
+            pagination.repaginateKeepingPlace();
+            EXPECT_EQ(reopens, 0);
+        }
+    };
+    ASSERT_TRUE(load(path));
+    events.onProcess = nullptr;
+    ASSERT_EQ(asked, 2);
+    EXPECT_EQ(reopens, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reopens, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reopens, 1);
+}
+
+// After the page size changes the reader stays where they were reading: the
+// first character of the old left page is on the new spread.
+TEST_F(PaginationTest, RepaginationKeepsThePlace)
+{
+    ASSERT_TRUE(load(writeBook(sampleBook())));
+    for (double factor : {0.6, 1.5}) {
+        qint32 page = 9;
+        display.DisplayPages(page);
+        const qint64 place = pagination.bookOffsetOfPage(9);
+        view.mainPage.setWidth(view.mainPage.width() * factor);
+        pagination.repaginateKeepingPlace();
+        const qint32 left = pages.CurrentPage;
+        EXPECT_LE(pagination.bookOffsetOfPage(left), place) << factor;
+        EXPECT_GT(pagination.bookOffsetOfPage(left + 2), place) << factor;
+        EXPECT_NE(left, 9) << factor;
+        EXPECT_EQ(view.left, pages.PageArray.at(left - 1)) << factor;
+    }
+    EXPECT_EQ(reopens, 2);
+}
+
+TEST_F(PaginationTest, LoaderHandsOverIndexWordsAndBookmarks)
+{
+    QStringList words;
+    int bookmarkPasses = 0;
+    QList<bool> preferenceReads;
+    hooks.addIndexWord = [&](const QString& w) { words.append(w); };
+    hooks.computeBookmarkPages = [&] { ++bookmarkPasses; };
+    hooks.readBookPreferences = [&](bool changeFonts) { preferenceReads.append(changeFonts); };
+    book.IndexWords = {QStringLiteral("whale"), QString(), QStringLiteral("sea")};
+    book.BookIsListed = true;
+    ASSERT_TRUE(load(writeBook("Call me Ishmael.")));
+    EXPECT_EQ(words, (QStringList{"whale", "sea"}));
+    EXPECT_TRUE(book.IndexWords.isEmpty());
+    EXPECT_EQ(bookmarkPasses, 1);
+    EXPECT_EQ(preferenceReads, QList<bool>{true});
+    book.BookIsListed = false;
+    ASSERT_TRUE(loader.LoadBookWithPreferences(book.CurrentBookPath, 1, false));
+    EXPECT_EQ(preferenceReads, QList<bool>{true});
+}
