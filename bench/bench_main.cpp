@@ -2,8 +2,9 @@
 //
 //   quillon-bench paginate FILE --width PX --height PX --font NAME --size PT
 //       paginates FILE as the reader does; prints "pages=N ms=T"
-//   quillon-bench compare FILE [same options] [--repeat N]
-//       also times one plain QTextLayout pass over the same paragraphs
+//   quillon-bench compare FILE [same options] [--repeat N] [--reference]
+//       also times one plain QTextLayout pass over the same paragraphs and,
+//       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
 //   quillon-bench generate FILE [--bytes N]
@@ -35,6 +36,7 @@ struct Options {
     double size = 12;
     qint64 bytes = 4 * 1024 * 1024;
     int repeat = 3;
+    bool reference = false;
 };
 
 Options parseOptions(const QStringList& args)
@@ -53,6 +55,8 @@ Options parseOptions(const QStringList& args)
             options.size = value.toDouble(), ++i;
         else if (arg == u"--bytes")
             options.bytes = value.toLongLong(), ++i;
+        else if (arg == u"--reference")
+            options.reference = true;
         else if (arg == u"--repeat")
             options.repeat = std::max(1, value.toInt()), ++i;
         else if (options.file.isEmpty())
@@ -103,6 +107,12 @@ int compare(const Options& options)
     const double layout = median(layoutTimes);
     std::printf("pages=%d pagination_ms=%.0f layout_pass_ms=%.0f ratio=%.2f\n", pages, pagination, layout,
                 pagination / layout);
+    if (options.reference) {
+        int referencePages = 0;
+        const double reference = referenceMilliseconds(options.file, options.page, font, &referencePages);
+        std::printf("reference_pages=%d reference_ms=%.0f reference_ratio=%.2f\n", referencePages, reference,
+                    reference / layout);
+    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/pagination.h"
 #include "engine/reading_view.h"
 #include "platform/qt_event_pump.h"
+#include "reference_paginator.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,6 +96,21 @@ double layoutPassMilliseconds(const QStringList& paragraphs, const QFont& font, 
     }
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     return lines >= 0 ? elapsed : 0;
+}
+
+double referenceMilliseconds(const QString& path, const QSizeF& page, const QFont& font, int* pages)
+{
+    BookPieceReader reader;
+    QStringList pieces;
+    if (reader.open(path, DoWeNeedLineFeeds(path))) {
+        while (!reader.atEnd())
+            pieces.append(reader.nextPiece());
+    }
+    const int lines = std::max(1, int(linesForPage(page.height(), pageLineHeight(font))));
+    QElapsedTimer timer;
+    timer.start();
+    *pages = int(test::referencePages(pieces, font, page.width(), lines).size());
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 long peakResidentKib()

@@ -23,6 +23,10 @@ QStringList paragraphsOfFile(const QString& path);
 // Milliseconds for one QTextLayout pass over the paragraphs at the width.
 double layoutPassMilliseconds(const QStringList& paragraphs, const QFont& font, double width);
 
+// Milliseconds the straightforward measuring page (everything it holds laid
+// out again after every piece) takes to cut the same pages; sets pages.
+double referenceMilliseconds(const QString& path, const QSizeF& page, const QFont& font, int* pages);
+
 // Peak resident memory of this process so far, in KiB (0 when unknown).
 long peakResidentKib();
 
