@@ -2,6 +2,7 @@
 // The state of the book being read, held in plain structs that the
 // application object owns and hands to the units that read or change it.
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,20 @@ struct PageState {
     qint16 AllowableLines = 0;     // display lines of book text on one page
     QString SpaceString;           // brings a two-digit page number to mid-page
     bool LoadRunning = false;      // a load or re-pagination is under way
+};
+
+// One named bookmark of the open book.
+struct BookmarkRecord {
+    qint32 CharPos = 0; // character position in the stored page texts
+    qint32 PageNo = 0;  // page computed from CharPos for the current pagination
+    QString Notes;
+    QString Name;
+};
+
+// The bookmarks of the open book.
+struct BookmarkState {
+    QList<BookmarkRecord> Bookmarks; // BookmarkCount is Bookmarks.size()
+    qint16 BookmarkLimit = 100;
 };
 
 // The display font given to every control that shows or measures page text.
