@@ -50,11 +50,19 @@ struct BookmarkState {
 struct DisplayFont {
     QString name = QStringLiteral("MS Sans Serif");
     double size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool strikethru = false;
+    bool underline = false;
 
     QFont font() const
     {
         QFont f(name);
         f.setPointSizeF(size);
+        f.setBold(bold);
+        f.setItalic(italic);
+        f.setStrikeOut(strikethru);
+        f.setUnderline(underline);
         return f;
     }
 };
