@@ -199,7 +199,10 @@ TEST_F(PaginationTest, RepaginationNeverStartsInsideALoad)
     events.onProcess = [&] {
         if (pages.LoadRunning && asked < 2) {
             ++asked;
-            pagination.repaginateKeepingPlace();
+            if (asked == 1)
+                pagination.ReloadPageArray();
+            else
+                pagination.repaginateKeepingPlace();
             EXPECT_EQ(reopens, 0);
         }
     };

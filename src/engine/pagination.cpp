@@ -11,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QTimer>
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -183,6 +185,11 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
 
 void Pagination::ReloadPageArray()
 {
+    if (m_pages.LoadRunning) {
+        // Carried out once, after the running load.
+        m_repaginationWaiting = std::max(m_repaginationWaiting, Waiting::Reload);
+        return;
+    }
     if (m_pages.FullScreenMode) {
         if (m_reopen && m_reopen(m_book.CurrentBookPath, m_book.CurrentFileType, false))
             m_view.updateProcessLabel(QStringLiteral("Formatting pages"));
@@ -254,7 +261,7 @@ void Pagination::repaginateKeepingPlace()
 {
     if (m_pages.LoadRunning) {
         // Carried out once, after the running load, with the values then.
-        m_repaginationWaiting = true;
+        m_repaginationWaiting = Waiting::KeepingPlace;
         return;
     }
     if (!m_book.BookIsOpen)
@@ -301,11 +308,16 @@ qint32 Pagination::findPageOfBookOffset(qint64 offset) const
 void Pagination::finishLoad()
 {
     m_pages.LoadRunning = false;
-    if (!m_repaginationWaiting)
+    const Waiting waiting = std::exchange(m_repaginationWaiting, Waiting::Nothing);
+    if (waiting == Waiting::Nothing)
         return;
-    m_repaginationWaiting = false;
     // Runs from the event loop, once the caller of this load has finished.
-    QTimer::singleShot(0, &m_deferredWork, [this] { repaginateKeepingPlace(); });
+    QTimer::singleShot(0, &m_deferredWork, [this, waiting] {
+        if (waiting == Waiting::KeepingPlace)
+            repaginateKeepingPlace();
+        else if (m_book.BookIsOpen)
+            ReloadPageArray();
+    });
 }
 
 } // namespace quillon

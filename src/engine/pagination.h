@@ -47,6 +47,8 @@ public:
     bool LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages);
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
     void CleanUpModGUI(qint16 BeforeAfter, qint16& AllowableLines, QString& SpaceString);
+    // Paginates the open book again; asked for while a load runs, it is done
+    // once, after that load.
     void ReloadPageArray();
     void RememberReadingPosition();
 
@@ -77,7 +79,9 @@ private:
     EventPump& m_events;
     EngineHooks& m_hooks;
     Reopen m_reopen;
-    bool m_repaginationWaiting = false;
+    // A re-pagination asked for while a load ran, done after it.
+    enum class Waiting { Nothing, Reload, KeepingPlace };
+    Waiting m_repaginationWaiting = Waiting::Nothing;
     QObject m_deferredWork; // owns the queued re-pagination
 };
 
