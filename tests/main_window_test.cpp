@@ -1,0 +1,360 @@
+// Tests of the main window with the real engine: opening a book, its layout,
+// turning pages with keys, buttons and the slider, and re-paginating after a
+// burst of size changes.
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/page_slider.h"
+#include "app/page_view.h"
+
+#include "engine/page_layout.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quillon {
+namespace {
+
+// The page number a page shows on its last line, 0 for an empty page.
+int shownPageNumber(const PageView* page)
+{
+    const QString text = page->text();
+    if (text.isEmpty())
+        return 0;
+    return text.section(QLatin1Char('\n'), -1).trimmed().toInt();
+}
+
+// The first line of book text on a page (the stored text starts with two
+// empty lines, and may carry a line break over from the page before).
+QString firstBookLine(const PageView* page)
+{
+    const QStringList lines = page->text().split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        window().resize(800, 600);
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    }
+
+    BookMain& window() { return m_app.mainWindow(); }
+    qint16 pageCount() { return m_app.pages().PageCount; }
+    int left() { return shownPageNumber(window().page(0)); }
+    int right() { return shownPageNumber(window().page(1)); }
+
+    // Writes a book of `lines` numbered sentences, one paragraph each.
+    QString writeBook(int lines)
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= lines; ++i)
+            bytes += "Sentence number " + QByteArray::number(i) + " of the book.\r\n";
+        const QString path = m_dir.filePath(QStringLiteral("book%1.txt").arg(lines));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+
+    // Opens a book that paginates to exactly `pages` pages at the current
+    // window size; the number of lines it needs is found by trying.
+    QString openBookOfPages(int pages)
+    {
+        int lines = 1;
+        if (!m_app.openBook(writeBook(lines)))
+            return {};
+        const int perPage = std::max(2, int(m_app.pages().AllowableLines));
+        lines = std::max(1, (pages - 1) * (perPage - 1));
+        for (int attempt = 0; attempt < 10 * perPage; ++attempt) {
+            const QString path = writeBook(lines);
+            if (!m_app.openBook(path))
+                return {};
+            if (pageCount() == pages)
+                return path;
+            lines += pageCount() < pages ? 1 : -1;
+        }
+        return {};
+    }
+
+    QTemporaryDir m_dir;
+    QuillonApp m_app;
+};
+
+TEST_F(MainWindowTest, OpenBookShowsFirstSpread)
+{
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillon 4.31"));
+    const QString path = openBookOfPages(6);
+    ASSERT_FALSE(path.isEmpty());
+
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 2);
+    EXPECT_EQ(firstBookLine(window().page(0)), QStringLiteral("Sentence number 1 of the book."));
+    EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("1 of 6"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillon 4.31 - ") + path);
+    EXPECT_TRUE(window().pageSlider()->isVisible());
+    EXPECT_FALSE(window().turnPage(0)->isVisible());
+    EXPECT_TRUE(window().turnPage(1)->isVisible());
+    EXPECT_TRUE(window().currentProcessLabel()->text().isEmpty());
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    // Every line of the fullest page shows whole inside the page.
+    const qreal lineHeight = pageLineHeight(m_app.displayFont().font());
+    for (int i = 0; i < 2; ++i) {
+        const PageView* page = window().page(i);
+        EXPECT_LE(page->displayLines().size() * lineHeight, page->height()) << "page " << i;
+        EXPECT_EQ(page->displayLines().size(), m_app.pages().AllowableLines + 4) << "page " << i;
+    }
+}
+
+TEST_F(MainWindowTest, UnreadableOrNonTextBookIsNotOpened)
+{
+    EXPECT_FALSE(m_app.openBook(m_dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(m_app.openBook(m_dir.filePath(QStringLiteral("letter.rtf"))));
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillon 4.31"));
+    EXPECT_TRUE(window().currentProcessLabel()->text().isEmpty());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// Window sizes, including the smallest allowed and an odd width.
+TEST_F(MainWindowTest, LayoutFollowsWindowSize)
+{
+    const QSize sizes[] = {{800, 600}, {367, 234}, {1001, 777}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window().resize(size);
+        QApplication::processEvents();
+        const int width = window().centralWidget()->width();
+        const int height = window().centralWidget()->height();
+        ASSERT_EQ(QSize(width, height), size);
+        const int half = (width + 1) / 2;
+        const int pageTop = BookMain::ToolBarRowHeight + BookMain::ToolHelpRowHeight;
+        const QLabel* pageLabel = window().pageLabel();
+        const int pageBottom = height - pageLabel->height() - BookMain::SliderHeight;
+
+        EXPECT_EQ(window().page(0)->geometry(), QRect(7, pageTop, half - 13, pageBottom - pageTop));
+        EXPECT_EQ(window().page(1)->geometry(), QRect(half + 7, pageTop, half - 13, pageBottom - pageTop));
+        EXPECT_EQ(window().page(2)->geometry(), window().page(0)->geometry());
+        EXPECT_FALSE(window().page(2)->isVisible());
+
+        const QRect slider = window().pageSlider()->geometry();
+        EXPECT_EQ(slider.top(), height - BookMain::SliderHeight - 1);
+        EXPECT_EQ(slider.left(), window().turnPage(0)->geometry().right() + 1);
+        EXPECT_EQ(slider.right() + 1, window().turnPage(1)->geometry().left());
+        EXPECT_EQ(window().turnPage(0)->geometry().left(), 0);
+        EXPECT_EQ(window().turnPage(1)->geometry().right() + 1, width);
+
+        EXPECT_EQ(pageLabel->geometry().right() + 1, width);
+        EXPECT_EQ(pageLabel->geometry().top(), pageBottom);
+        EXPECT_EQ(window().gotoLabel(0)->geometry().topLeft(), QPoint(1, pageBottom));
+        EXPECT_EQ(window().gotoLabel(1)->geometry().left(), window().gotoLabel(0)->width() + 3);
+
+        const QRect process = window().currentProcessLabel()->geometry();
+        EXPECT_EQ(process.width(), half - 13);
+        EXPECT_LE(std::abs(process.center().x() - half), 1);
+        EXPECT_EQ(process.top(), pageBottom);
+
+        const QRect line = window().centerLine()->geometry();
+        EXPECT_EQ(line.center().x(), half);
+        EXPECT_EQ(line.top(), pageTop);
+        EXPECT_EQ(line.bottom() + 1, pageBottom);
+    }
+
+    window().resize(200, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window().size(), QSize(367, 234));
+}
+
+struct KeyRow {
+    int pages;
+    int start;
+    Qt::Key key;
+    int left;
+    int right;
+};
+
+// Keys reach the window whichever page has the focus; a key that cannot
+// turn (or is no navigation key) leaves the spread as it was.
+TEST_F(MainWindowTest, KeysTurnSpreads)
+{
+    const KeyRow rows[] = {
+        {5, 1, Qt::Key_PageDown, 3, 4}, {5, 3, Qt::Key_Right, 5, 0}, {5, 5, Qt::Key_Right, 5, 0},
+        {5, 5, Qt::Key_PageDown, 5, 0}, {5, 5, Qt::Key_Left, 3, 4},  {5, 3, Qt::Key_PageUp, 1, 2},
+        {5, 1, Qt::Key_PageUp, 1, 2},   {5, 1, Qt::Key_Left, 1, 2},  {5, 1, Qt::Key_End, 5, 0},
+        {5, 5, Qt::Key_Home, 1, 2},     {6, 1, Qt::Key_End, 5, 6},   {6, 3, Qt::Key_Right, 5, 6},
+        {6, 5, Qt::Key_PageDown, 5, 6}, {6, 5, Qt::Key_Home, 1, 2},  {6, 3, Qt::Key_A, 3, 4},
+    };
+    int openPages = 0;
+    int rowNumber = 0;
+    for (const KeyRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << rowNumber);
+        if (row.pages != openPages) {
+            ASSERT_FALSE(openBookOfPages(row.pages).isEmpty());
+            openPages = row.pages;
+        }
+        m_app.pageDisplay().showSpreadOf(row.start);
+        ASSERT_EQ(left(), row.start);
+        PageView* focused = window().page(rowNumber++ % 2);
+        focused->setFocus();
+        QTest::keyClick(focused, row.key);
+        EXPECT_EQ(left(), row.left);
+        EXPECT_EQ(right(), row.right);
+        EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("%1 of %2").arg(row.left).arg(row.pages));
+    }
+}
+
+TEST_F(MainWindowTest, TurnPageButtonsTurnSpreads)
+{
+    ASSERT_FALSE(openBookOfPages(5).isEmpty());
+    QToolButton* back = window().turnPage(0);
+    QToolButton* forward = window().turnPage(1);
+
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(left(), 3);
+    EXPECT_EQ(right(), 4);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(forward->isEnabled());
+
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(left(), 5);
+    EXPECT_EQ(right(), 0);
+    EXPECT_FALSE(forward->isVisible());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(left(), 1);
+    EXPECT_EQ(right(), 2);
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(back->isEnabled());
+}
+
+struct SliderRow {
+    int pages;
+    int left;
+    int right;
+};
+
+// Clicks at the slider's far ends show the first and the last spread; a
+// move over the far right end names the last page in the GotoLabels.
+TEST_F(MainWindowTest, SliderEndsShowFirstAndLastSpread)
+{
+    const SliderRow rows[] = {{5, 5, 0}, {6, 5, 6}};
+    for (const SliderRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.pages << " pages");
+        ASSERT_FALSE(openBookOfPages(row.pages).isEmpty());
+        PageSlider* slider = window().pageSlider();
+        ASSERT_TRUE(slider->isVisible());
+        const int middle = slider->height() / 2;
+        const QPoint farRight(slider->width() - 1, middle);
+
+        QTest::mouseClick(slider, Qt::LeftButton, {}, farRight);
+        EXPECT_EQ(left(), row.left);
+        EXPECT_EQ(right(), row.right);
+        EXPECT_GT(slider->markerX(), slider->width() / 2);
+
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(0, middle));
+        EXPECT_EQ(left(), 1);
+        EXPECT_EQ(right(), 2);
+        EXPECT_LT(slider->markerX(), slider->width() / 2);
+
+        sendMouse(slider, QEvent::MouseMove, farRight, Qt::NoButton, Qt::NoButton);
+        EXPECT_TRUE(window().gotoLabel(0)->isVisible());
+        EXPECT_TRUE(window().gotoLabel(1)->isVisible());
+        EXPECT_EQ(window().gotoLabel(1)->text(), QString::number(row.pages));
+        EXPECT_EQ(left(), 1); // moving without a button turns nothing
+
+        sendMouse(window().page(0), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::NoButton);
+        EXPECT_FALSE(window().gotoLabel(0)->isVisible());
+        EXPECT_FALSE(window().gotoLabel(1)->isVisible());
+    }
+}
+
+// A burst of size changes re-paginates once, after it settles, for the new
+// size, and shows the spread that holds the text the reader was at.
+TEST_F(MainWindowTest, ResizeBurstRepaginatesOnceAndKeepsPlace)
+{
+    ASSERT_FALSE(openBookOfPages(6).isEmpty());
+    int repaginations = 0;
+    auto showCaption = m_app.hooks().showBookCaption;
+    m_app.hooks().showBookCaption = [&] {
+        ++repaginations;
+        showCaption();
+    };
+    QTest::keyClick(window().page(0), Qt::Key_PageDown);
+    ASSERT_EQ(left(), 3);
+    const QString place = firstBookLine(window().page(0));
+    const qint16 linesBefore = m_app.pages().AllowableLines;
+
+    for (int step = 1; step <= 4; ++step)
+        window().resize(800 - 40 * step, 600 - 50 * step);
+    QApplication::processEvents();
+    EXPECT_EQ(repaginations, 0);
+    EXPECT_TRUE(window().page(0)->text().isEmpty());
+
+    ASSERT_TRUE(waitFor([&] { return repaginations > 0; }));
+    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    EXPECT_EQ(repaginations, 1);
+    EXPECT_LT(m_app.pages().AllowableLines, linesBefore);
+    EXPECT_GT(pageCount(), 6);
+    const QString shown = window().page(0)->text() + window().page(1)->text();
+    EXPECT_TRUE(shown.contains(place)) << place.toStdString() << " not on spread " << left();
+    const qreal lineHeight = pageLineHeight(m_app.displayFont().font());
+    EXPECT_LE(window().page(0)->displayLines().size() * lineHeight, window().page(0)->height());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// Back at the size the book was paginated for, the spread is shown again
+// without paginating.
+TEST_F(MainWindowTest, ResizeBackToSameSizeDoesNotRepaginate)
+{
+    ASSERT_FALSE(openBookOfPages(6).isEmpty());
+    int repaginations = 0;
+    m_app.hooks().showBookCaption = [&] { ++repaginations; };
+    m_app.pageDisplay().showSpreadOf(3);
+
+    window().resize(700, 500);
+    window().resize(800, 600);
+    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    EXPECT_EQ(repaginations, 0);
+    EXPECT_EQ(left(), 3);
+    EXPECT_EQ(right(), 4);
+    EXPECT_TRUE(window().turnPage(0)->isVisible());
+    EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("3 of 6"));
+}
+
+} // namespace
+} // namespace quillon
