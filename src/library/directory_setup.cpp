@@ -1,0 +1,131 @@
+#include "library/directory_setup.h"
+
+#include "library/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+// Resources of a static library are registered by hand, from the global
+// namespace, before the first read.
+static void initCoreResources()
+{
+    Q_INIT_RESOURCE(core);
+}
+
+namespace quillon {
+
+namespace {
+
+bool isSeparator(QChar character)
+{
+    return character == u'/' || character == u'\\';
+}
+
+// The directory the program runs in when no usable one is stored.
+QString fallbackDirectory(FileSystem& files, const QString& defaultDirectory)
+{
+    QString directory = QDir::fromNativeSeparators(defaultDirectory);
+    if (directory.isEmpty())
+        directory = files.currentDirectory();
+    // An empty text would put the program's directories at the file system's
+    // root once a "/" is appended; the working directory is the safe place.
+    if (directory.isEmpty())
+        directory = QStringLiteral(".");
+    return directory;
+}
+
+// directory with exactly the separator it needs at its end.
+QString withSeparator(const QString& directory)
+{
+    if (!directory.isEmpty() && isSeparator(directory.back()))
+        return directory;
+    return directory + u'/';
+}
+
+// Makes directory when it is missing or holds no files; the program goes on
+// whatever the outcome. True when the directory was found without files.
+bool makeDirectoryWhenEmpty(FileSystem& files, const QString& directory)
+{
+    if (files.directoryHasFiles(directory))
+        return false;
+    files.makeDirectory(directory);
+    return true;
+}
+
+} // namespace
+
+QString GetShortName(const QString& InString)
+{
+    qsizetype lastSeparator = -1;
+    for (qsizetype i = 0; i < InString.size(); ++i) {
+        if (isSeparator(InString.at(i)))
+            lastSeparator = i;
+    }
+    QString name = InString.mid(lastSeparator + 1);
+    const qsizetype lastDot = name.lastIndexOf(u'.');
+    if (lastDot >= 0)
+        name.truncate(lastDot);
+    return name;
+}
+
+QString defaultProgramDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QByteArray readingGuideText()
+{
+    initCoreResources();
+    QFile guide(QStringLiteral(":/core/helpfile.txt"));
+    if (!guide.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = guide.readAll();
+    text.replace("\r", "");
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text.append('\n');
+    text.replace("\n", "\r\n");
+    return text;
+}
+
+Directories DirectorySetup(SettingsStore& settings, FileSystem& files,
+                           const QString& defaultDirectory)
+{
+    QString startupDirectory =
+        settings.read(SettingsAppName, SettingsSection, StartupDirectoryKey, QString());
+    // A stored directory is kept only while its bookshelf list is there.
+    if (startupDirectory.isEmpty()
+        || !files.exists(withSeparator(startupDirectory) + DataSubdirectory + ShelfFileName)) {
+        startupDirectory = fallbackDirectory(files, defaultDirectory);
+        settings.write(SettingsAppName, SettingsSection, StartupDirectoryKey, startupDirectory);
+    }
+
+    Directories directories;
+    directories.ProgramDirectory = withSeparator(startupDirectory);
+    directories.DataDirectory = directories.ProgramDirectory + DataSubdirectory;
+    directories.BooksDirectory = directories.ProgramDirectory + BooksSubdirectory;
+    directories.TempDirectory = directories.ProgramDirectory + TempSubdirectory;
+    directories.HelpFilePath = directories.ProgramDirectory + HelpFileName;
+
+    makeDirectoryWhenEmpty(files, directories.DataDirectory);
+    makeDirectoryWhenEmpty(files, directories.TempDirectory);
+
+    // The shipped guide goes beside the program's other files first, so that
+    // a books directory without books always gets one to open.
+    const QString guide = directories.ProgramDirectory + GuideFileName;
+    if (!files.exists(guide)) {
+        const QByteArray text = readingGuideText();
+        if (!text.isEmpty())
+            files.replaceFileAtomically(guide, text, nullptr);
+    }
+
+    if (makeDirectoryWhenEmpty(files, directories.BooksDirectory) && files.exists(guide))
+        files.copyFile(guide, directories.BooksDirectory + GuideFileName);
+
+    directories.TempFilePath = directories.DataDirectory + TempFileName;
+    directories.ShelfFilePath = directories.DataDirectory + ShelfFileName;
+    directories.OpenDialogDirectory = directories.BooksDirectory;
+    return directories;
+}
+
+} // namespace quillon

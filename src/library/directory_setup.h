@@ -1,0 +1,52 @@
+#pragma once
+// Finds the program directory at start-up, derives the program's paths from
+// it and creates what a first run lacks: the data, books and temp
+// directories and a first book to read, the guide "helpfile.txt". Also
+// GetShortName, the bare file name shown or offered as a title.
+//
+// Every file operation goes through FileSystem and every failure is ignored:
+// the paths are always set, and an operation that later needs a directory
+// that could not be made fails where it happens.
+#include "library/directories.h"
+#include "platform/file_system.h"
+#include "platform/settings_store.h"
+
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QString>
+
+namespace quillon {
+
+// The subdirectories of the program directory, and the files at fixed
+// places in them, each with its one spelling.
+inline constexpr QLatin1StringView DataSubdirectory{"data/"};
+inline constexpr QLatin1StringView BooksSubdirectory{"books/"};
+inline constexpr QLatin1StringView TempSubdirectory{"temp/"};
+inline constexpr QLatin1StringView TempFileName{"temp.tmp"};
+inline constexpr QLatin1StringView ShelfFileName{"Book.prf"};
+inline constexpr QLatin1StringView HelpFileName{"Quillon.HLP"};
+inline constexpr QLatin1StringView GuideFileName{"helpfile.txt"};
+
+// The file name of a path without its directory and without its last
+// extension: "C:\books\My.Story.txt" gives "My.Story". Both "/" and "\"
+// separate directories.
+QString GetShortName(const QString& InString);
+
+// Where a first run puts the program directory: the per-user application
+// data directory, which QCoreApplication's organisation and application
+// names decide. Empty when the platform has none.
+QString defaultProgramDirectory();
+
+// The guide to reading with Quillon that the program ships, as it is placed
+// in the program directory: UTF-8, every line ended by CR LF.
+QByteArray readingGuideText();
+
+// Works out the program directory and every path under it, and creates the
+// directories and files that are missing. The directory stored under
+// "StartupDirectory" is used while its "data/Book.prf" exists; otherwise
+// defaultDirectory (or, when that is empty, the process's current
+// directory) takes its place and is stored.
+Directories DirectorySetup(SettingsStore& settings, FileSystem& files,
+                           const QString& defaultDirectory);
+
+} // namespace quillon

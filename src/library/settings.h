@@ -1,0 +1,57 @@
+#pragma once
+// The program's settings in the per-user store: the names they are filed
+// under, and the two operations that carry the display font between the
+// store and the reader. Reading and writing the store itself, and showing
+// messages, go through the platform interfaces; nothing here opens a window.
+#include "engine/reader_state.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <optional>
+
+namespace quillon {
+
+// Every setting is filed under this application name and this one section.
+inline constexpr QLatin1StringView SettingsAppName{"Quillon"};
+inline constexpr QLatin1StringView SettingsSection{"Startup"};
+
+// The keys of the section.
+inline constexpr QLatin1StringView StartupDirectoryKey{"StartupDirectory"};
+inline constexpr QLatin1StringView FontKey{"Font"};
+inline constexpr QLatin1StringView FontSizeKey{"FontSize"};
+inline constexpr QLatin1StringView HtmlDirectoryKey{"HTMLDirectory"};
+
+// The greeting that the first save of the font shows to a new user.
+inline constexpr QLatin1StringView GreetingTitle{"Dear new user..."};
+inline constexpr int GreetingHelpContext = 5;
+
+// The smallest and largest font sizes, in points, that a stored "FontSize"
+// may give; anything outside them is taken as a damaged value. The upper
+// bound is the largest size the font dialog lets the user type.
+inline constexpr float SmallestFontSize = 1.0f;
+inline constexpr float LargestFontSize = 512.0f;
+
+// A font size as it is stored: the shortest decimal text that reads back as
+// the same 32-bit float ("12", "9.75").
+QString fontSizeText(double size);
+
+// The size a stored "FontSize" text gives, or nothing when the text is not
+// a number (such as "Default") or is no usable font size.
+std::optional<float> fontSizeFromText(const QString& text);
+
+// The greeting's text, its lines joined with "\r".
+QString greetingText();
+
+// Gives the stored display font to the reader at start-up. A missing, empty
+// or damaged value leaves that part of font as it is; nothing is shown.
+void SetUpPreferences(SettingsStore& settings, DisplayFont& font);
+
+// Stores font as the reading font when it differs from the stored one. The
+// first save ever greets the new user before writing. True when the font
+// was written.
+bool SavePreferences(SettingsStore& settings, MessageBox& messages, const DisplayFont& font);
+
+} // namespace quillon
