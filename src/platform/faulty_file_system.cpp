@@ -65,9 +65,14 @@ bool FaultyFileSystem::removeFile(const QString& path)
     return !record(FileOperation::RemoveFile, path) && m_inner.removeFile(path);
 }
 
-bool FaultyFileSystem::copyFile(const QString& from, const QString& to)
+bool FaultyFileSystem::copyFile(const QString& from, const QString& to, QString* error)
 {
-    return !record(FileOperation::CopyFile, from, to) && m_inner.copyFile(from, to);
+    if (record(FileOperation::CopyFile, from, to)) {
+        if (error)
+            *error = QStringLiteral("Could not copy %1 to %2: the copy failed.").arg(from, to);
+        return false;
+    }
+    return m_inner.copyFile(from, to, error);
 }
 
 bool FaultyFileSystem::renameFile(const QString& from, const QString& to)

@@ -25,8 +25,9 @@ public:
     virtual bool removeFile(const QString& path) = 0;
 
     // Copies from onto to, replacing a file already there. The target is
-    // replaced atomically: a failed copy leaves an old target as it was.
-    virtual bool copyFile(const QString& from, const QString& to) = 0;
+    // replaced atomically: a failed copy leaves an old target as it was, and
+    // *error (when given) receives a message naming the file and the cause.
+    virtual bool copyFile(const QString& from, const QString& to, QString* error = nullptr) = 0;
 
     // Renames or moves a file; fails when a file named to already exists.
     virtual bool renameFile(const QString& from, const QString& to) = 0;

@@ -48,25 +48,32 @@ bool QtFileSystem::removeFile(const QString& path)
     return !path.isEmpty() && QFile::remove(path);
 }
 
-bool QtFileSystem::copyFile(const QString& from, const QString& to)
+bool QtFileSystem::copyFile(const QString& from, const QString& to, QString* error)
 {
-    if (from.isEmpty() || to.isEmpty() || !exists(from))
+    auto fail = [&](const QString& file, const QString& cause) {
+        if (error)
+            *error = QStringLiteral("Could not copy %1 to %2: %3 (%4)").arg(from, to, cause, file);
         return false;
+    };
+    if (from.isEmpty() || to.isEmpty() || !exists(from))
+        return fail(from, QStringLiteral("the file does not exist"));
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
+        return fail(from, source.errorString());
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
-        return false;
+        return fail(to, target.errorString());
     constexpr qint64 chunkSize = 64 * 1024;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(chunkSize);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return false; // QSaveFile discards the scratch file
+            return fail(from, source.errorString()); // QSaveFile discards the scratch file
         if (target.write(chunk) != chunk.size())
-            return false;
+            return fail(to, target.errorString());
     }
-    return target.commit();
+    if (!target.commit())
+        return fail(to, target.errorString());
+    return true;
 }
 
 bool QtFileSystem::renameFile(const QString& from, const QString& to)

@@ -11,7 +11,7 @@ public:
     bool directoryHasFiles(const QString& directory) override;
     bool makeDirectory(const QString& directory) override;
     bool removeFile(const QString& path) override;
-    bool copyFile(const QString& from, const QString& to) override;
+    bool copyFile(const QString& from, const QString& to, QString* error = nullptr) override;
     bool renameFile(const QString& from, const QString& to) override;
     QString currentDirectory() override;
     qint64 fileSize(const QString& path) override;
