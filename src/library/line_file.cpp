@@ -1,0 +1,210 @@
+#include "library/line_file.h"
+
+#include "engine/book_reader.h"
+#include "platform/file_system.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace quillon {
+
+namespace {
+
+constexpr QStringView EscapeStart = u"-792";
+
+// The codes that may follow "-792" in an escaped field, each with its
+// closing "-", and what they stand for.
+struct EscapeCode {
+    QStringView code;
+    QStringView meaning;
+};
+constexpr std::array<EscapeCode, 4> EscapeCodes{{
+    {u"cr-", u"\r"},
+    {u"lf-", u"\n"},
+    {u"es-", u"-792"},
+    {u"nu-", u""},
+}};
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the five unused bytes
+// keep their C1 control value.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (isValidUtf8(bytes.constData(), bytes.size())) {
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return text;
+}
+
+// True when the "-792" at position in text must be escaped so that it is not
+// read as the separator (also one that would run on into a following
+// separator) or as an escape code.
+bool startsCodeOrSeparator(const QString& text, qsizetype position)
+{
+    const QStringView after = QStringView(text).mid(position + EscapeStart.size());
+    if (after.startsWith(u"ff"))
+        return true;
+    for (const EscapeCode& code : EscapeCodes) {
+        if (after.startsWith(code.code))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList splitFileLines(const QByteArray& bytes)
+{
+    const QString text = decodeText(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<QStringList> readFileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return splitFileLines(bytes);
+}
+
+QByteArray joinFileLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const QString& target,
+                      const QStringList& lines, QString* error)
+{
+    const QByteArray contents = joinFileLines(lines);
+    if (scratchPath.isEmpty())
+        return fileSystem.replaceFileAtomically(target, contents, error);
+    if (!fileSystem.replaceFileAtomically(scratchPath, contents, error))
+        return false;
+    // The copy goes through a file of its own beside target and is renamed
+    // over it, so target is either the old file or the complete new one.
+    if (!fileSystem.copyFile(scratchPath, target)) {
+        if (error)
+            *error = QStringLiteral("Cannot replace %1 with %2").arg(target, scratchPath);
+        fileSystem.removeFile(scratchPath);
+        return false;
+    }
+    fileSystem.removeFile(scratchPath);
+    return true;
+}
+
+QString escapeField(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            escaped += u"-792cr-";
+        } else if (c == u'\n') {
+            escaped += u"-792lf-";
+        } else if (c == u'-' && QStringView(text).mid(i).startsWith(EscapeStart)
+                   && startsCodeOrSeparator(text, i)) {
+            escaped += u"-792es-";
+            i += EscapeStart.size() - 1;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString unescapeField(const QString& text)
+{
+    if (!text.contains(EscapeStart))
+        return text;
+    QString plain;
+    plain.reserve(text.size());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const QStringView rest = QStringView(text).mid(i);
+        bool decoded = false;
+        if (rest.startsWith(EscapeStart)) {
+            const QStringView after = rest.mid(EscapeStart.size());
+            for (const EscapeCode& code : EscapeCodes) {
+                if (after.startsWith(code.code)) {
+                    plain += code.meaning;
+                    i += EscapeStart.size() + code.code.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded) {
+            plain += text.at(i);
+            ++i;
+        }
+    }
+    return plain;
+}
+
+QString escapeLine(const QString& text, const QStringList& markers)
+{
+    const QString escaped = escapeField(text);
+    for (const QString& marker : markers) {
+        if (sameText(escaped, marker))
+            return QStringLiteral("-792nu-") + escaped;
+    }
+    return escaped;
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace quillon

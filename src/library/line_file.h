@@ -1,0 +1,62 @@
+#pragma once
+// Line files: the program's own small text files (the bookshelf list and the
+// preference files) as lists of lines. Owns how their bytes are decoded and
+// encoded, the escape that lets any text sit in one field of one line, and
+// the one way such a file is rewritten: completely into the scratch file,
+// then put in place of the old file in one step.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillon {
+
+class FileSystem;
+
+// The seven characters that separate the fields of a record on one line.
+inline const QString RecordSeparator = QStringLiteral("-792ff-");
+
+// Splits file bytes into lines. The text is UTF-8 when the bytes are valid
+// UTF-8 (a leading byte-order mark is dropped), Windows-1252 otherwise. A line
+// ends at CR, CR LF or LF; the break is not part of the line, and a last line
+// without a break is still a line.
+QStringList splitFileLines(const QByteArray& bytes);
+
+// The lines of the file at path, or nothing when it cannot be read.
+std::optional<QStringList> readFileLines(const QString& path);
+
+// UTF-8 bytes of the lines, each ended by CR LF.
+QByteArray joinFileLines(const QStringList& lines);
+
+// Writes lines as the new content of target: first completely into
+// scratchPath, then the scratch file replaces target atomically and is
+// removed. An empty scratchPath writes beside target instead. On failure the
+// old target is untouched and *error (when given) says what failed.
+bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const QString& target,
+                      const QStringList& lines, QString* error = nullptr);
+
+// The escape of text stored in one field of a line. A line break, and the
+// separator in the text, would split a record, so:
+//   CR becomes "-792cr-", LF "-792lf-";
+//   "-792" becomes "-792es-" where it would otherwise be read as the start of
+//   the separator or of one of these codes ("-792ff", "-792cr-", "-792lf-",
+//   "-792es-", "-792nu-");
+//   "-792nu-" stands for nothing: put before a whole line that would read as
+//   one of a file's marker lines, it keeps that line from being taken for one.
+// Text written before the escape existed holds none of these codes, so it
+// reads back as it was.
+QString escapeField(const QString& text);
+QString unescapeField(const QString& text);
+
+// escapeField, then "-792nu-" in front when the result equals one of
+// markers without regard to case.
+QString escapeLine(const QString& text, const QStringList& markers);
+
+// Equal without regard to case.
+bool sameText(const QString& a, const QString& b);
+
+// Leading and trailing blanks (spaces) removed; other characters kept.
+QString trimBlanks(const QString& text);
+
+} // namespace quillon

@@ -1,0 +1,284 @@
+#include "library/shelf_list.h"
+
+#include "library/directory_setup.h"
+#include "library/line_file.h"
+#include "library/preference_file.h"
+#include "platform/file_system.h"
+#include "platform/input_box.h"
+#include "platform/message_box.h"
+
+#include <QFileInfo>
+
+namespace quillon {
+
+namespace {
+
+const QString ListStart = QStringLiteral("Books in list:");
+const QString ListEnd = QStringLiteral("End of book list.");
+const QStringList NewFileHeader{QStringLiteral("Font = Default"),
+                                QStringLiteral("Font size = Default")};
+
+const QString TitlePrompt = QStringLiteral("What title would you like to give this book?");
+const QString ProgramName = QStringLiteral("Quillon");
+constexpr int ShelfFullHelpContext = 4;
+
+// Where the parts of a list file lie, as line numbers (0-based).
+struct ShelfLayout {
+    qsizetype listStart = -1; // the "Books in list:" line, or -1 when there is none
+    qsizetype listEnd = 0;    // the "End of book list." line, or the end of the file
+    bool hasEnd = false;
+    QList<qsizetype> entries; // the lines between them that are not blank
+};
+
+bool isBlank(const QString& line)
+{
+    return trimBlanks(line).isEmpty();
+}
+
+ShelfLayout parseShelf(const QStringList& lines)
+{
+    ShelfLayout layout;
+    layout.listEnd = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (sameText(lines.at(i), ListStart)) {
+            layout.listStart = i;
+            break;
+        }
+    }
+    if (layout.listStart < 0)
+        return layout;
+    for (qsizetype i = layout.listStart + 1; i < lines.size(); ++i) {
+        if (sameText(lines.at(i), ListEnd)) {
+            layout.listEnd = i;
+            layout.hasEnd = true;
+            break;
+        }
+        if (!isBlank(lines.at(i)))
+            layout.entries.append(i);
+    }
+    return layout;
+}
+
+// An entry line, read as far as it goes: a line without its separators
+// gives the fields it has and leaves the others empty.
+ShelfEntry parseEntry(const QString& line)
+{
+    ShelfEntry entry;
+    const qsizetype first = line.indexOf(RecordSeparator);
+    if (first < 0) {
+        entry.Path = unescapeField(trimBlanks(line));
+        return entry;
+    }
+    entry.Path = unescapeField(trimBlanks(line.left(first)));
+    const QString rest = line.mid(first + RecordSeparator.size());
+    const qsizetype second = rest.indexOf(RecordSeparator);
+    if (second < 0) {
+        entry.PreferenceFile = unescapeField(trimBlanks(rest));
+        return entry;
+    }
+    entry.PreferenceFile = unescapeField(trimBlanks(rest.left(second)));
+    entry.Title = unescapeField(trimBlanks(rest.mid(second + RecordSeparator.size())));
+    return entry;
+}
+
+QString entryLine(const QString& path, const QString& preferenceFile, const QString& title)
+{
+    return escapeField(path) + RecordSeparator + escapeField(preferenceFile) + RecordSeparator
+        + escapeField(title);
+}
+
+bool isRow(qint16 row)
+{
+    return row >= 0 && row < ShelfTableRows;
+}
+
+// The lines of the list file; an empty list when there is no file. Nothing
+// when a file is there but cannot be read: it must not be written over.
+std::optional<QStringList> readShelfLines(const QString& path, QString* error)
+{
+    if (std::optional<QStringList> lines = readFileLines(path))
+        return lines;
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1").arg(path);
+        return std::nullopt;
+    }
+    return QStringList();
+}
+
+} // namespace
+
+qint16 LoadBookListForm(LibraryContext& context)
+{
+    const QString& path = context.directories.ShelfFilePath;
+    if (!context.fileSystem.exists(path))
+        return 0;
+    const std::optional<QStringList> lines = readFileLines(path);
+    if (!lines)
+        return 0;
+    const ShelfLayout layout = parseShelf(*lines);
+    qint16 count = 0;
+    for (const qsizetype line : layout.entries) {
+        if (count >= ShelfTableRows)
+            break; // the rest stays in the file
+        context.shelf.ShelfTable[count] = parseEntry(lines->at(line));
+        ++count;
+    }
+    return count;
+}
+
+bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context, QString* error)
+{
+    const qint16 row = context.shelf.LastShelfIndex;
+    if (!isRow(row))
+        return false;
+    const QString newLine = entryLine(context.book.CurrentBookPath,
+                                      context.shelf.ShelfTable[row].PreferenceFile, TitleText);
+    const QString& path = context.directories.ShelfFilePath;
+    const std::optional<QStringList> old = readShelfLines(path, error);
+    if (!old)
+        return false;
+
+    QStringList lines;
+    if (old->isEmpty()) {
+        lines << NewFileHeader << ListStart << newLine << ListEnd;
+    } else {
+        const ShelfLayout layout = parseShelf(*old);
+        if (layout.listStart < 0) {
+            // Whatever the file holds stays, as header lines of a new list.
+            lines << *old << ListStart << newLine << ListEnd;
+        } else {
+            lines << old->mid(0, layout.listEnd) << newLine;
+            lines << (layout.hasEnd ? old->at(layout.listEnd) : ListEnd);
+            if (layout.hasEnd)
+                lines << old->mid(layout.listEnd + 1);
+        }
+    }
+    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines,
+                            error);
+}
+
+bool RewriteBookListFile(LibraryContext& context, QString* error)
+{
+    const QString& path = context.directories.ShelfFilePath;
+    const std::optional<QStringList> old = readShelfLines(path, error);
+    if (!old)
+        return false;
+    const ShelfLayout layout = parseShelf(*old);
+
+    QStringList lines;
+    if (layout.listStart >= 0)
+        lines << old->mid(0, layout.listStart + 1);
+    else if (old->isEmpty())
+        lines << NewFileHeader << ListStart;
+    else
+        lines << *old << ListStart;
+
+    const ShelfState& shelf = context.shelf;
+    for (qint16 row = 0; row <= shelf.LastShelfIndex && row < ShelfTableRows; ++row) {
+        const ShelfEntry& entry = shelf.ShelfTable[row];
+        if (entry.Path.isEmpty() && entry.PreferenceFile.isEmpty() && entry.Title.isEmpty())
+            continue;
+        lines << entryLine(entry.Path, entry.PreferenceFile, entry.Title);
+    }
+    // Entries beyond the table were never loaded; they keep their place after it.
+    for (qsizetype i = ShelfTableRows; i < layout.entries.size(); ++i)
+        lines << old->at(layout.entries.at(i));
+    lines << ListEnd;
+    if (layout.hasEnd)
+        lines << old->mid(layout.listEnd + 1);
+    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines,
+                            error);
+}
+
+bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error)
+{
+    ShelfState& shelf = context.shelf;
+    BookState& book = context.book;
+    if (!isRow(row) || row > shelf.LastShelfIndex)
+        return false;
+
+    const ShelfState savedShelf = shelf;
+    const qint16 savedCurrent = book.CurrentShelfIndex;
+    const bool savedListed = book.BookIsListed;
+
+    const ShelfEntry removed = shelf.ShelfTable[row];
+    for (qint16 k = row; k < shelf.LastShelfIndex; ++k)
+        shelf.ShelfTable[k] = shelf.ShelfTable[k + 1];
+    --shelf.LastShelfIndex;
+    if (book.CurrentShelfIndex > row)
+        --book.CurrentShelfIndex;
+    else if (book.CurrentShelfIndex == row)
+        book.BookIsListed = false; // its file is gone; nothing may write to that row
+
+    if (!RewriteBookListFile(context, error)) {
+        shelf = savedShelf;
+        book.CurrentShelfIndex = savedCurrent;
+        book.BookIsListed = savedListed;
+        return false;
+    }
+
+    const QString preferencePath =
+        PreferenceFilePath(context.directories, removed.PreferenceFile);
+    if (preferencePath.isEmpty())
+        return true;
+    for (qint16 k = 0; k <= shelf.LastShelfIndex; ++k) {
+        if (sameText(shelf.ShelfTable[k].PreferenceFile, removed.PreferenceFile))
+            return true; // still the file of another entry
+    }
+    if (context.fileSystem.exists(preferencePath))
+        context.fileSystem.removeFile(preferencePath);
+    return true;
+}
+
+AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
+                                MessageBox& messageBox, const AddToShelfSteps& steps)
+{
+    ShelfState& shelf = context.shelf;
+    BookState& book = context.book;
+
+    // The row of the new entry must be its place in the file, and a full
+    // shelf must be known before the user is asked anything.
+    shelf.LastShelfIndex = qint16(LoadBookListForm(context) - 1);
+    if (shelf.LastShelfIndex >= ShelfTableRows - 1) {
+        messageBox.show(QStringLiteral("The bookshelf is full: it already holds %1 books.")
+                                .arg(ShelfTableRows)
+                            + u'\r' + QStringLiteral("Unlist a book before you add another one."),
+                        MessageButtons::Ok, ProgramName, ShelfFullHelpContext);
+        return AddToShelfResult::ShelfFull;
+    }
+
+    const QString answer = inputBox.ask(TitlePrompt, ProgramName, GetShortName(book.CurrentBookPath));
+    if (answer.isEmpty())
+        return AddToShelfResult::Cancelled;
+
+    const QString preferenceFile = NewPreferenceFileName(context);
+    const qint16 savedLast = shelf.LastShelfIndex;
+    const qint16 savedCurrent = book.CurrentShelfIndex;
+    const qint16 row = qint16(shelf.LastShelfIndex + 1);
+    const ShelfEntry savedRow = shelf.ShelfTable[row];
+
+    shelf.LastShelfIndex = row;
+    shelf.ShelfTable[row] = ShelfEntry{book.CurrentBookPath, answer, preferenceFile};
+    book.CurrentShelfIndex = row;
+
+    if (!ModifyUserPreferenceFile(answer, context)) {
+        shelf.ShelfTable[row] = savedRow;
+        shelf.LastShelfIndex = savedLast;
+        book.CurrentShelfIndex = savedCurrent;
+        return AddToShelfResult::NotSaved;
+    }
+
+    if (steps.RememberReadingPosition)
+        steps.RememberReadingPosition();
+    // A preference file that cannot be written now is written when the
+    // book is closed; the entry is on the shelf either way.
+    WriteBookPreferenceFile(false, book.CurrentShelfIndex, context);
+    book.BookIsListed = true;
+    book.IndexIsLoaded = true;
+    if (steps.showListedBook)
+        steps.showListedBook(answer);
+    return AddToShelfResult::Added;
+}
+
+} // namespace quillon
