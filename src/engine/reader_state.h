@@ -32,6 +32,12 @@ struct PageState {
     bool LoadRunning = false;      // a load or re-pagination is under way
 };
 
+// The index of the open book: one line per word, "word - pages", which the
+// preference file's index section is written from.
+struct IndexState {
+    QStringList IndexList;
+};
+
 // One named bookmark of the open book.
 struct BookmarkRecord {
     qint32 CharPos = 0; // character position in the stored page texts

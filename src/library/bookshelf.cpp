@@ -1,0 +1,134 @@
+#include "bookshelf.h"
+
+#include "engine/book_reader.h"
+#include "library/shelf_list.h"
+#include "platform/message_box.h"
+#include "platform/open_file_dialog.h"
+
+namespace quillon {
+
+namespace {
+
+const QString ProgramName = QStringLiteral("Quillon");
+
+} // namespace
+
+QStringList bookFileFilters()
+{
+    return {QStringLiteral("ASCII Text File (*.txt)"), QStringLiteral("Markup Language (*.htm*)")};
+}
+
+Bookshelf::Bookshelf(LibraryContext& context, IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
+                     EngineHooks& hooks, CloseBookSteps& closeSteps)
+    : m_context(context)
+    , m_index(index)
+    , m_messages(messages)
+    , m_fileDialog(fileDialog)
+    , m_hooks(hooks)
+    , m_closeSteps(closeSteps)
+{
+}
+
+QStringList Bookshelf::loadShelf()
+{
+    const qint16 count = LoadBookListForm(m_context);
+    m_context.shelf.LastShelfIndex = qint16(count - 1);
+    QStringList titles;
+    for (qint16 row = 0; row < count; ++row)
+        titles.append(m_context.shelf.ShelfTable[row].Title.trimmed());
+    return titles;
+}
+
+std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
+{
+    if (unlisted)
+        *unlisted = false;
+    if (row < 0 || row > m_context.shelf.LastShelfIndex)
+        return std::nullopt;
+    const QString path = m_context.shelf.ShelfTable[row].Path;
+    if (FileExists(path))
+        return ShelfChoice{path, true, row};
+    const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
+        + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
+    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, 4) == MessageAnswer::Yes) {
+        const bool removed = UnlistSelection(row);
+        if (unlisted)
+            *unlisted = removed;
+    }
+    return std::nullopt;
+}
+
+std::optional<ShelfChoice> Bookshelf::GetNewFileName()
+{
+    const QString chosen = m_fileDialog.getOpenFileName(bookFileFilters(), m_context.directories.OpenDialogDirectory,
+                                                        QString());
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chooseFile(chosen);
+}
+
+std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
+{
+    if (!FileExists(path)) {
+        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, 8);
+        return std::nullopt;
+    }
+    return ShelfChoice{path, false, -1};
+}
+
+bool Bookshelf::UnlistSelection(qint16 row)
+{
+    if (row < 0 || row > m_context.shelf.LastShelfIndex)
+        return false;
+    const QString question = QStringLiteral("All notes amd memos for this file will be lost") + QLatin1Char('\r')
+        + QStringLiteral("but not the file itself... continue?");
+    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, 20) != MessageAnswer::Yes)
+        return false;
+    QString error;
+    if (!UnlistShelfEntry(row, m_context, &error)) {
+        m_messages.show(QStringLiteral("The bookshelf could not be saved, so the book stays on it.")
+                            + QLatin1Char('\r') + error,
+                        MessageButtons::Ok, ProgramName, 20);
+        return false;
+    }
+    return true;
+}
+
+PreferenceSummary Bookshelf::ViewSummaryInfo(qint16 row)
+{
+    if (const std::optional<PreferenceSummary> summary = ReadPreferenceSummary(m_context, row))
+        return *summary;
+    PreferenceSummary fallback;
+    if (row >= 0 && row < ShelfTableRows)
+        fallback.TitleText = m_context.shelf.ShelfTable[row].Title.trimmed();
+    return fallback;
+}
+
+bool Bookshelf::CloseCurrentBook(bool DontAsk, qint16 BookNum)
+{
+    Q_UNUSED(BookNum); // the book being read is always the one closed
+    if (!DontAsk
+        && m_messages.show(QStringLiteral("Close the current book?"), MessageButtons::YesNo, ProgramName, 8)
+            != MessageAnswer::Yes)
+        return false;
+    BookState& book = m_context.book;
+    PageState& pages = m_context.pages;
+    callHook(m_closeSteps.clearReadingDisplay);
+    if (book.BookIsListed) {
+        callHook(m_closeSteps.rememberReadingPosition);
+        // A failed write is not reported: the book is closed all the same.
+        WriteBookPreferenceFile(false, book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
+    }
+    pages.PageCount = 0;
+    pages.CurrentPage = 0;
+    for (int element : {1, 2, 11, 3, 4, 8})
+        callHook(m_hooks.setButtonState, element, false);
+    book.BookIsOpen = false;
+    m_context.bookmarks.Bookmarks.clear();
+    book.IndexWords.clear();
+    m_index.IndexList.clear();
+    callHook(m_closeSteps.clearDialogLists);
+    return true;
+}
+
+} // namespace quillon

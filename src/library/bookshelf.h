@@ -1,0 +1,86 @@
+#pragma once
+// What the bookshelf dialog does, without the dialog: choosing a listed book
+// or a file from the drive, unlisting, the summary of an entry, and closing
+// the book being read. A choice is only remembered here; the book being read
+// stays open until the open command is about to load the chosen one, so a
+// choice that comes to nothing (a format that cannot be read, a failed copy)
+// leaves the reader where they were.
+#include "engine/engine_hooks.h"
+#include "library/library_context.h"
+#include "library/preference_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quillon {
+
+class MessageBox;
+class OpenFileDialog;
+
+// The book the bookshelf dialog ended with.
+struct ShelfChoice {
+    QString path;
+    bool listed = false; // a shelf entry rather than a file from the drive
+    qint16 row = -1;     // the entry's row when listed
+};
+
+// Window steps around closing a book.
+struct CloseBookSteps {
+    // The no-book look: pages emptied, label, slider and turn buttons
+    // hidden, caption back to the program's name and version.
+    std::function<void()> clearReadingDisplay;
+    // Sets BookmarkPosition from the spread on display.
+    std::function<void()> rememberReadingPosition;
+    // Empties the lists of the bookmark, index and search dialogs.
+    std::function<void()> clearDialogLists;
+};
+
+// The open-file dialog's filters for books.
+QStringList bookFileFilters();
+
+class Bookshelf {
+public:
+    Bookshelf(LibraryContext& context, IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
+              EngineHooks& hooks, CloseBookSteps& closeSteps);
+
+    // Loads the list file into the shelf table; returns the titles to list,
+    // blanks at both ends removed. LastShelfIndex becomes count - 1.
+    QStringList loadShelf();
+
+    // "Open" or a double click on row: the entry's book when its file
+    // exists. Otherwise asks whether to unlist the entry (and unlists it
+    // after its own question); unlisted is then set.
+    std::optional<ShelfChoice> OpeningAFile(qint16 row, bool* unlisted = nullptr);
+
+    // "Browse Drive": a book file picked with the open-file dialog.
+    std::optional<ShelfChoice> GetNewFileName();
+
+    // A file named on the command line: the same road as "Browse Drive".
+    std::optional<ShelfChoice> chooseFile(const QString& path);
+
+    // "Unlist a Book": asks, then removes row from the shelf and its
+    // preference file. True when the row was removed.
+    bool UnlistSelection(qint16 row);
+
+    // Title, author, font and notes of row for the summary dialog; an entry
+    // whose preference file is missing shows its shelf title alone.
+    PreferenceSummary ViewSummaryInfo(qint16 row);
+
+    // Closes the book being read; asks first unless DontAsk. A listed book's
+    // reading position and preferences are written. False when the user
+    // answered No.
+    bool CloseCurrentBook(bool DontAsk, qint16 BookNum);
+
+private:
+    LibraryContext& m_context;
+    IndexState& m_index;
+    MessageBox& m_messages;
+    OpenFileDialog& m_fileDialog;
+    EngineHooks& m_hooks;
+    CloseBookSteps& m_closeSteps;
+};
+
+} // namespace quillon

@@ -1,0 +1,217 @@
+// The road from the bookshelf to a spread and back: opening from the drive
+// with intake, the shelf, closing and reopening on the spread left, unlisting
+// and a listed book whose file has gone.
+#include "book_generator.h"
+#include "library/preference_file.h"
+#include "reader_rig.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace quillon;
+using namespace quillon::test;
+
+namespace {
+
+QByteArray sampleBook()
+{
+    BookShape shape;
+    shape.targetBytes = 40000;
+    return generateBook(shape);
+}
+
+std::optional<ShelfChoice> browse(Bookshelf& shelf) { return shelf.GetNewFileName(); }
+
+ScriptedBookshelfDialog::Step openRow(qint16 row)
+{
+    return [row](Bookshelf& shelf) { return shelf.OpeningAFile(row); };
+}
+
+} // namespace
+
+TEST(BookshelfTest, WholeRoadFromTheDriveToTheShelfAndBack)
+{
+    ReaderRig rig;
+    const QString source = rig.elsewhere(QStringLiteral("tale.txt"), sampleBook());
+
+    // Open from the drive and copy into books/.
+    rig.platform.openFileDialog.queueAnswer(source);
+    rig.shelfDialog.queue(browse);
+    rig.moveCopy.answers.enqueue(IntakeChoice::Copy);
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    rig.opener.OpenBookCommand();
+    const QString copy = rig.directories.BooksDirectory + QStringLiteral("tale.txt");
+    ASSERT_TRUE(rig.book.BookIsOpen);
+    EXPECT_EQ(rig.book.CurrentBookPath, copy);
+    EXPECT_FALSE(rig.book.BookIsListed);
+    EXPECT_TRUE(QFile::exists(source));
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_EQ(rig.platform.messageBox.calls[0].text,
+              QStringLiteral("'tale' has been copied to ") + rig.directories.BooksDirectory);
+    EXPECT_EQ(rig.view.pageLabel, QStringLiteral("1 of %1").arg(rig.pages.PageCount));
+    ASSERT_GT(rig.pages.PageCount, 10);
+    EXPECT_EQ(rig.platform.openFileDialog.calls[0].startDirectory, rig.directories.BooksDirectory);
+    EXPECT_EQ(rig.view.statusHistory.filter(QRegularExpression(QStringLiteral("."))),
+              (QStringList{"Opening Book", "Getting bookmarks", "Formatting pages"}));
+
+    // Put it on the shelf, read on to spread 7-8 and close.
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("The Tale")), AddToShelfResult::Added);
+    EXPECT_TRUE(rig.book.BookIsListed);
+    qint32 spread = 7;
+    rig.display.DisplayPages(spread);
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(rig.shelf.CloseCurrentBook(false, rig.book.CurrentShelfIndex));
+    EXPECT_FALSE(rig.book.BookIsOpen);
+    EXPECT_EQ(rig.pages.PageCount, 0);
+
+    // Reopen from the shelf: the same spread.
+    rig.pages.BookmarkPosition = 0;
+    rig.shelfDialog.queue(openRow(0));
+    rig.opener.OpenBookCommand();
+    ASSERT_TRUE(rig.book.BookIsOpen);
+    EXPECT_TRUE(rig.book.BookIsListed);
+    EXPECT_EQ(rig.pages.CurrentPage, 7);
+    EXPECT_EQ(rig.captions.last(), QStringLiteral("The Tale"));
+    EXPECT_EQ(rig.view.statusHistory.mid(rig.view.statusHistory.lastIndexOf(QStringLiteral("Opening Book"))),
+              (QStringList{"Opening Book", "Getting bookmarks", "Formatting pages", "Loading index", ""}));
+    EXPECT_EQ(rig.moveCopy.calls, 1); // a listed book is not offered for intake
+
+    // Unlist it while it is being read: it is no longer listed, and closing
+    // it writes no preference file.
+    const QString preferenceFile = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    rig.shelfDialog.queue([](Bookshelf& shelf) {
+        shelf.UnlistSelection(0);
+        return std::nullopt;
+    });
+    rig.opener.OpenBookCommand();
+    EXPECT_FALSE(QFile::exists(preferenceFile));
+    EXPECT_FALSE(rig.book.BookIsListed);
+    EXPECT_TRUE(rig.book.BookIsOpen); // cancelling the dialog keeps the book open
+    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    EXPECT_FALSE(QFile::exists(preferenceFile));
+    EXPECT_TRUE(QFile::exists(copy)); // the book file itself stays
+    EXPECT_EQ(rig.platform.unexpectedCalls(), 0);
+}
+
+// A listed book whose file was deleted: the question, then the unlisting
+// question, and the entry is gone.
+TEST(BookshelfTest, MissingFileOfAListedBook)
+{
+    ReaderRig rig;
+    rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("gone.txt"), "Short book."));
+    ASSERT_TRUE(rig.book.BookIsOpen);
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Gone")), AddToShelfResult::Added);
+    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    QFile::remove(rig.book.CurrentBookPath);
+
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes); // delete it?
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes); // notes will be lost
+    rig.shelfDialog.queue(openRow(0));
+    rig.opener.OpenBookCommand();
+    EXPECT_FALSE(rig.book.BookIsOpen);
+    const auto& calls = rig.platform.messageBox.calls;
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls[calls.size() - 2].text, QStringLiteral("The file ") + rig.book.CurrentBookPath
+                                                + QStringLiteral(" seems to be missing.\rShall I delete it?"));
+    EXPECT_EQ(calls[calls.size() - 2].helpContext, 4);
+    EXPECT_EQ(calls.last().text, QStringLiteral("All notes amd memos for this file will be lost\rbut not the file itself... continue?"));
+    EXPECT_EQ(rig.shelf.loadShelf(), QStringList());
+}
+
+// Unlisting an entry above the open book keeps the open book's own row, so
+// closing it writes its own preference file and no other.
+TEST(BookshelfTest, UnlistingAnEntryAboveTheOpenBook)
+{
+    ReaderRig rig;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        rig.opener.openFromCommandLine(rig.elsewhere(QString::fromUtf8(name), sampleBook()));
+        ASSERT_EQ(rig.addToShelf(QString::fromUtf8(name)), AddToShelfResult::Added);
+    }
+    ASSERT_EQ(rig.book.CurrentShelfIndex, 1);
+    const QString secondFile = rig.directories.DataDirectory + rig.shelfState.ShelfTable[1].PreferenceFile;
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(rig.shelf.UnlistSelection(0));
+    EXPECT_EQ(rig.book.CurrentShelfIndex, 0);
+    EXPECT_TRUE(rig.book.BookIsListed);
+    qint32 spread = 5;
+    rig.display.DisplayPages(spread);
+    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    QFile file(secondFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("Title = second.txt")) << text.left(200).constData();
+    EXPECT_TRUE(text.contains(QByteArray("Bookmark = ") + QByteArray::number(rig.pages.BookmarkPosition)));
+}
+
+TEST(BookshelfTest, SummaryOfAnEntryWithoutPreferenceFile)
+{
+    ReaderRig rig;
+    rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("a.txt"), "Text."));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("  Spaced Title ")), AddToShelfResult::Added);
+    QFile::remove(rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile);
+    rig.shelf.loadShelf();
+    const PreferenceSummary summary = rig.shelf.ViewSummaryInfo(0);
+    EXPECT_EQ(summary.TitleText, QStringLiteral("Spaced Title"));
+    EXPECT_EQ(summary.AuthorText, QString());
+    EXPECT_EQ(summary.NoteText, QString());
+}
+
+// Formats the program cannot read, a failed copy and a cancelled dialog all
+// leave the open book as it was.
+TEST(BookshelfTest, ChoicesThatComeToNothingKeepTheOpenBook)
+{
+    ReaderRig rig;
+    rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("open.txt"), sampleBook()));
+    ASSERT_TRUE(rig.book.BookIsOpen);
+    const QString openPath = rig.book.CurrentBookPath;
+
+    struct Case {
+        const char* file;
+        const char* message; // start of the message shown, or empty for none
+    };
+    const Case cases[] = {{"book.rtf", "Not implemented yet."}, {"book.qlf", "Not implemented yet."},
+                          {"book.doc", ""}, {"page.html", "'page' is a markup book"}};
+    for (const Case& c : cases) {
+        const int before = int(rig.platform.messageBox.calls.size());
+        rig.platform.openFileDialog.queueAnswer(rig.elsewhere(QString::fromUtf8(c.file), "x"));
+        rig.shelfDialog.queue(browse);
+        rig.opener.OpenBookCommand();
+        EXPECT_TRUE(rig.book.BookIsOpen) << c.file;
+        EXPECT_EQ(rig.book.CurrentBookPath, openPath) << c.file;
+        if (*c.message) {
+            ASSERT_EQ(rig.platform.messageBox.calls.size(), before + 1) << c.file;
+            EXPECT_TRUE(rig.platform.messageBox.calls.last().text.startsWith(QString::fromUtf8(c.message))) << c.file;
+        } else {
+            EXPECT_EQ(rig.platform.messageBox.calls.size(), before) << c.file;
+        }
+    }
+
+    rig.platform.fileSystem.failOn(FileOperation::CopyFile);
+    rig.platform.openFileDialog.queueAnswer(rig.elsewhere(QStringLiteral("next.txt"), "Next."));
+    rig.shelfDialog.queue(browse);
+    rig.moveCopy.answers.enqueue(IntakeChoice::Move);
+    rig.opener.OpenBookCommand();
+    EXPECT_EQ(rig.book.CurrentBookPath, openPath);
+    EXPECT_TRUE(QFile::exists(rig.root.filePath(QStringLiteral("elsewhere/next.txt"))));
+    EXPECT_TRUE(rig.platform.messageBox.calls.last().text.contains(QStringLiteral("next.txt")));
+
+    rig.shelfDialog.queue([](Bookshelf&) { return std::nullopt; });
+    rig.opener.OpenBookCommand();
+    EXPECT_EQ(rig.book.CurrentBookPath, openPath);
+    EXPECT_TRUE(rig.book.BookIsOpen);
+}
+
+TEST(BookshelfTest, PickedFileThatDoesNotExist)
+{
+    ReaderRig rig;
+    rig.platform.openFileDialog.queueAnswer(rig.root.filePath(QStringLiteral("nothing.txt")));
+    EXPECT_FALSE(rig.shelf.GetNewFileName());
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_EQ(rig.platform.messageBox.calls[0].text, QStringLiteral("Can't find the specified file."));
+    rig.platform.openFileDialog.queueCancel();
+    EXPECT_FALSE(rig.shelf.GetNewFileName());
+    EXPECT_EQ(rig.platform.messageBox.calls.size(), 1);
+}
