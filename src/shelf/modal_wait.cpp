@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QEventLoop>
-#include <QScreen>
+#include "app/center_window.h"
 
 namespace quillon {
 
@@ -31,22 +31,13 @@ private:
 
 } // namespace
 
-void centerOnScreen(QWidget& window)
+void showAndWaitUntilHidden(QWidget& window, QWidget* owner)
 {
-    const QScreen* screen = window.screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window.frameGeometry().size();
-    window.move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-}
-
-void showAndWaitUntilHidden(QWidget& window, QWidget* disabledWhileShown)
-{
-    if (disabledWhileShown)
-        disabledWhileShown->setEnabled(false);
+    // Modality, not disabling the owner: a window that is the owner's child
+    // would be disabled with it, buttons and all.
+    window.setWindowModality(Qt::ApplicationModal);
     window.adjustSize();
-    centerOnScreen(window);
+    CenterWindow(&window);
     QEventLoop loop;
     HideWatcher watcher(window, loop);
     window.show();
@@ -54,9 +45,9 @@ void showAndWaitUntilHidden(QWidget& window, QWidget* disabledWhileShown)
     window.activateWindow();
     if (window.isVisible())
         loop.exec();
-    if (disabledWhileShown) {
-        disabledWhileShown->setEnabled(true);
-        disabledWhileShown->show();
+    if (owner) {
+        owner->raise();
+        owner->activateWindow();
     }
 }
 

@@ -51,8 +51,9 @@ MoveCopyForm::MoveCopyForm(QWidget* mainWindow)
 
 bool MoveCopyForm::event(QEvent* event)
 {
-    // Each time the dialog becomes active, "Move" is selected.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+    // "Move" is selected each time the dialog comes up; a choice the reader
+    // made stays when the window merely becomes active again.
+    if (event->type() == QEvent::Show) {
         m_options[0]->setChecked(true);
         optionClicked();
     }
