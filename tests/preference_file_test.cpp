@@ -337,6 +337,24 @@ TEST_F(PreferenceFileTest, BookmarkLinesThatAreNotBookmarksAreSkipped)
         bookmark("First", "kept", 140), bookmark("Rounded down", "", 150),
         bookmark("Rounded up", "", 152), bookmark("Blanks around", "", 160)};
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe(expected));
+
+    // Never in the table, the skipped lines stay in the file, after the bookmarks.
+    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
+    const QStringList lines = splitFileLines(readBytes(path()));
+    const QStringList section = lines.mid(lines.indexOf("BTones:") + 1);
+    EXPECT_EQ(section, QStringList({
+        "First-792ff-kept-792ff-140",
+        "Rounded down-792ff--792ff-150",
+        "Rounded up-792ff--792ff-152",
+        "Blanks around-792ff--792ff-160",
+        "One separator only-792ff-120",
+        "   -792ff-empty name-792ff-130",
+        "At the start-792ff--792ff-0",
+        "Before the start-792ff--792ff--5",
+        "Not a number-792ff--792ff-12abc",
+        "Too far-792ff--792ff-99999999999",
+        "BTones End:",
+    }));
 }
 
 TEST_F(PreferenceFileTest, TheCharacterAfterAKeyIsAlwaysSkipped)

@@ -28,7 +28,8 @@ const QString BookmarksEnd = QStringLiteral("BTones End:");
 const QStringList SectionMarkers{NotesOpen, NotesEnd, IndexOpen, IndexEnd, BookmarksOpen,
                                  BookmarksEnd};
 
-// The largest font size, in points, that is taken from a file.
+// The font sizes, in points, that are taken from a file.
+constexpr double SmallestFontSize = 1;
 constexpr double LargestFontSize = 1638;
 
 // Where the parts of a preference file lie, as line numbers (0-based).
@@ -265,7 +266,7 @@ void applySize(const QString& line, DisplayFont& font)
     if (!value)
         return;
     const std::optional<double> size = leadingNumber(*value, true);
-    if (size && *size > 0 && *size <= LargestFontSize)
+    if (size && *size >= SmallestFontSize && *size <= LargestFontSize)
         font.size = *size;
 }
 
@@ -588,9 +589,16 @@ QStringList rewrittenLines(const QStringList& old, const WritePlan& plan,
         lines << body(layout.index) << closer(layout.index, IndexEnd);
 
     lines << opener(layout.bookmarks, BookmarksOpen);
-    if (plan.ofOpenBook)
-        lines << bookmarkLines(context.bookmarks) << BookmarksEnd;
-    else
+    if (plan.ofOpenBook) {
+        lines << bookmarkLines(context.bookmarks);
+        // Lines the reader could not take for bookmarks never reached the
+        // bookmark table; they are kept as they are.
+        for (const QString& line : body(layout.bookmarks)) {
+            if (!trimBlanks(line).isEmpty() && !parseBookmark(line))
+                lines << line;
+        }
+        lines << BookmarksEnd;
+    } else
         lines << body(layout.bookmarks) << closer(layout.bookmarks, BookmarksEnd);
 
     lines << strays << linesBetween(old, layout.tailBegin, old.size());

@@ -59,7 +59,9 @@ QString PreferenceFilePath(const Directories& directories, const QString& name);
 // title, path and file name of row BookNum, the current font and
 // BookmarkPosition, empty sections. An existing file keeps its title, author,
 // path, file name and notes; the font lines, position, index words (the word
-// part of each IndexList entry) and bookmarks are written afresh.
+// part of each IndexList entry) and bookmarks are written afresh. Lines of
+// the bookmark section that are no bookmark (no name, a position that is not
+// above 0) are kept after the bookmarks.
 // With FromSummary: the file of row BookNum gets summary's title, author and
 // notes (and position 0 when BookmarkCheck). Its font, position, index and
 // bookmark lines are written afresh only when row BookNum is the book being
