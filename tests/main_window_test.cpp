@@ -1,17 +1,23 @@
 // Tests of the main window with the real engine: opening a book, its layout,
-// turning pages with keys, buttons and the slider, and re-paginating after a
-// burst of size changes.
+// turning pages with keys, buttons and the slider, the size rules, and
+// re-paginating after a burst of size changes.
 #include "app/application.h"
+#include "app/center_window.h"
 #include "app/main_window.h"
 #include "app/page_slider.h"
 #include "app/page_view.h"
+#include "app/tool_help.h"
+#include "app/toolbar.h"
 
 #include "engine/page_layout.h"
+#include "platform/scripted_platform.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -67,8 +73,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Long work lets the window handle its events, as the real pump does.
+        m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
+        m_app.start();
+        window().showNormal();
         window().resize(800, 600);
-        window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }
 
@@ -111,7 +121,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QuillonApp m_app;
+    ScriptedPlatform m_platform;
+    QuillonApp m_app{m_platform.platform(), m_dir.path()};
 };
 
 TEST_F(MainWindowTest, OpenBookShowsFirstSpread)
@@ -162,7 +173,7 @@ TEST_F(MainWindowTest, LayoutFollowsWindowSize)
         const int height = window().centralWidget()->height();
         ASSERT_EQ(QSize(width, height), size);
         const int half = (width + 1) / 2;
-        const int pageTop = BookMain::ToolBarRowHeight + BookMain::ToolHelpRowHeight;
+        const int pageTop = window().toolbar()->height() + window().toolHelp().labelHeight();
         const QLabel* pageLabel = window().pageLabel();
         const int pageBottom = height - pageLabel->height() - BookMain::SliderHeight;
 
@@ -192,11 +203,116 @@ TEST_F(MainWindowTest, LayoutFollowsWindowSize)
         EXPECT_EQ(line.center().x(), half);
         EXPECT_EQ(line.top(), pageTop);
         EXPECT_EQ(line.bottom() + 1, pageBottom);
-    }
 
-    window().resize(200, 100);
+        // The toolbar runs along the top with the tool help row beneath it.
+        const QRect toolbar = window().toolbar()->geometry();
+        EXPECT_EQ(toolbar, QRect(0, 0, width, window().toolbar()->buttonSize().height()));
+        EXPECT_EQ(window().toolbar()->button(OpenElement)->geometry().top(), 0);
+        EXPECT_EQ(window().toolbar()->button(OpenElement)->height(), toolbar.height());
+        EXPECT_GT(window().toolHelp().labelHeight(), window().fontMetrics().height());
+    }
+}
+
+struct SizeRow {
+    QSize asked;
+    QSize result;
+};
+
+// A window made smaller than 367 x 234 pixels (5500 x 3500 twips) snaps back
+// to that size on the axis that is too small.
+TEST_F(MainWindowTest, SizeBelowTheMinimumSnapsBack)
+{
+    const SizeRow rows[] = {
+        {{200, 133}, {367, 234}}, // 3000 x 2000 twips
+        {{100, 500}, {367, 500}},
+        {{500, 100}, {500, 234}},
+        {{366, 233}, {367, 234}},
+        {{367, 234}, {367, 234}},
+    };
+    // The window's own minimum keeps Qt to it; without a window manager that
+    // honours it, the size event itself snaps the window back.
+    for (bool windowSystemKeepsMinimum : {true, false}) {
+        window().setMinimumSize(windowSystemKeepsMinimum ? QSize(367, 234) : QSize(1, 1));
+        for (const SizeRow& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.asked.width() << "x" << row.asked.height()
+                                            << (windowSystemKeepsMinimum ? "" : ", let through"));
+            window().resize(row.asked);
+            QApplication::processEvents();
+            EXPECT_EQ(window().size(), row.result);
+            EXPECT_EQ(window().centralWidget()->size(), row.result);
+            // The layout is that of the corrected size.
+            const int half = (row.result.width() + 1) / 2;
+            EXPECT_EQ(window().page(1)->geometry(),
+                      QRect(half + 7, window().page(0)->y(), half - 13, window().page(0)->height()));
+            EXPECT_EQ(window().pageSlider()->geometry().bottom() + 2, row.result.height());
+        }
+        window().resize(800, 600);
+        QApplication::processEvents();
+    }
+    window().setMinimumSize(367, 234);
+}
+
+// Once the size settles, a window in its normal state stands in the middle
+// of the screen.
+TEST_F(MainWindowTest, NormalWindowIsCentredOnTheScreen)
+{
+    const QRect screen = window().screen()->geometry();
+    const QSize sizes[] = {{500, 400}, {401, 301}};
+    for (const QSize& size : sizes) {
+        window().move(3, 4);
+        window().resize(size);
+        ASSERT_TRUE(waitFor([&] { return window().pos() != QPoint(3, 4); }));
+        EXPECT_EQ(window().pos(), centredPosition(screen, window().frameGeometry().size()));
+        const QRect frame = window().frameGeometry();
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+        EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+    }
+}
+
+// Only a window in its normal state is centred after a size change.
+TEST(CentringTest, OnlyTheNormalStateIsCentred)
+{
+    const std::pair<Qt::WindowStates, bool> rows[] = {
+        {Qt::WindowNoState, true},
+        {Qt::WindowActive, true},
+        {Qt::WindowMaximized, false},
+        {Qt::WindowMinimized, false},
+        {Qt::WindowFullScreen, false},
+        {Qt::WindowMaximized | Qt::WindowActive, false},
+    };
+    for (const auto& [state, centred] : rows)
+        EXPECT_EQ(centresAfterSizeChange(state), centred) << int(state);
+}
+
+struct CentreRow {
+    QRect screen;
+    QSize window;
+    QPoint corner;
+};
+
+TEST(CentringTest, CentredPositionSplitsWhatTheScreenSpares)
+{
+    const CentreRow rows[] = {
+        {{0, 0, 800, 600}, {400, 300}, {200, 150}},
+        {{0, 0, 800, 600}, {401, 301}, {199, 149}},
+        {{1920, 0, 1280, 1024}, {380, 240}, {1920 + 450, 392}},
+        {{0, 0, 800, 600}, {800, 600}, {0, 0}},
+    };
+    for (const CentreRow& row : rows)
+        EXPECT_EQ(centredPosition(row.screen, row.window), row.corner);
+}
+
+// A maximised window is laid out for its new size but not moved.
+TEST_F(MainWindowTest, MaximisedWindowIsNotCentred)
+{
+    window().showMaximized();
+    ASSERT_TRUE(waitFor([&] { return window().isMaximized(); }));
     QApplication::processEvents();
-    EXPECT_EQ(window().size(), QSize(367, 234));
+    const QPoint corner = window().pos();
+    const QSize size = window().size();
+    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    EXPECT_EQ(window().pos(), corner);
+    EXPECT_EQ(window().page(1)->geometry().right() + 1, (size.width() + 1) / 2 + 7 + (size.width() + 1) / 2 - 13);
 }
 
 struct KeyRow {
@@ -354,6 +470,99 @@ TEST_F(MainWindowTest, ResizeBackToSameSizeDoesNotRepaginate)
     EXPECT_EQ(right(), 4);
     EXPECT_TRUE(window().turnPage(0)->isVisible());
     EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("3 of 6"));
+}
+
+// "E" enabled, "G" greyed, "D" not reacting with its normal picture, per
+// element in the order of ToolbarElements.
+QString toolbarLooks(const BookMain& window)
+{
+    QString result;
+    for (int element : ToolbarElements) {
+        const bool enabled = window.toolbar()->button(element)->isEnabled();
+        const bool normal = window.toolbar()->buttonPicture(element)->look() == QIcon::Normal;
+        result += enabled ? (normal ? u'E' : u'?') : (normal ? u'D' : u'G');
+    }
+    return result;
+}
+
+// While a book loads or is paginated again, no toolbar button but Help
+// reacts, so a click cannot start other work in the middle; afterwards the
+// toolbar is set for the open book.
+TEST_F(MainWindowTest, ToolbarStaysStillDuringLoadsAndRepaginations)
+{
+    QList<int> commands;
+    window().setCommandHandler([&](int element) { commands.append(element); });
+    QStringList looksDuringWork;
+    m_platform.eventPump.onProcess = [&] {
+        if (m_app.pages().LoadRunning) {
+            looksDuringWork.append(toolbarLooks(window()));
+            QTest::mouseClick(window().toolbar()->button(OpenElement), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    };
+    ASSERT_FALSE(openBookOfPages(6).isEmpty());
+    ASSERT_FALSE(looksDuringWork.isEmpty());
+    for (const QString& looks : std::as_const(looksDuringWork))
+        EXPECT_TRUE(looks.first(10).count(u'E') == 0 && looks.endsWith(u'E')) << looks.toStdString();
+    EXPECT_TRUE(commands.isEmpty());
+    EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EEEGGEEEEEE"));
+
+    // A re-pagination runs from emptying the index lists to the end of its
+    // load.
+    looksDuringWork.clear();
+    bool repaginating = false;
+    bool loadSeen = false;
+    m_app.hooks().clearIndexLists = [&] { repaginating = repaginating || !loadSeen; };
+    m_platform.eventPump.onProcess = [&] {
+        loadSeen = loadSeen || (repaginating && m_app.pages().LoadRunning);
+        if (loadSeen && !m_app.pages().LoadRunning)
+            repaginating = false;
+        if (repaginating) {
+            looksDuringWork.append(toolbarLooks(window()));
+            QTest::mouseClick(window().toolbar()->button(OpenElement), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    };
+    window().resize(700, 500);
+    ASSERT_TRUE(waitFor([&] { return !looksDuringWork.isEmpty() && !m_app.pages().LoadRunning; }));
+    QTest::qWait(2 * BookMain::ResizeSettleMs);
+    for (const QString& looks : std::as_const(looksDuringWork))
+        EXPECT_EQ(looks.first(10).count(u'E'), 0) << looks.toStdString();
+    EXPECT_TRUE(commands.isEmpty());
+    EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EEEGGEEEEEE"));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// A book that can no longer be read when it is paginated again leaves no
+// book open and the toolbar set for that, not stuck.
+TEST_F(MainWindowTest, FailedRepaginationLeavesTheToolbarForNoBook)
+{
+    const QString path = openBookOfPages(6);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(QFile::remove(path));
+    m_app.pagination().repaginateKeepingPlace();
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_FALSE(m_app.pages().LoadRunning);
+    EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EGGGGEEEGGE"));
+    EXPECT_TRUE(window().currentProcessLabel()->text().isEmpty());
+}
+
+// A size event of the size already laid out changes nothing: the pages
+// keep their text and nothing is paginated.
+TEST_F(MainWindowTest, SameSizeChangesNothing)
+{
+    ASSERT_FALSE(openBookOfPages(6).isEmpty());
+    int repaginations = 0;
+    m_app.hooks().showBookCaption = [&] { ++repaginations; };
+    m_app.pageDisplay().showSpreadOf(3);
+    const QString left = window().page(0)->text();
+    QResizeEvent same(window().centralWidget()->size(), window().centralWidget()->size());
+    QApplication::sendEvent(window().centralWidget(), &same);
+    window().resize(window().size());
+    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    EXPECT_EQ(window().page(0)->text(), left);
+    EXPECT_EQ(repaginations, 0);
+    EXPECT_TRUE(window().turnPage(0)->isVisible());
 }
 
 } // namespace

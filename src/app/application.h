@@ -1,15 +1,19 @@
 #pragma once
 // QuillonApp: the running program. It owns the reader's state (the book, its
-// pages, the display font), the platform services, the engine units and the
-// main window, wires them together, and opens books.
+// pages, the display font, the program's names and directories), the engine
+// units and the main window, and uses the platform services it is given.
+// It wires them together, runs the start sequence, the toolbar's commands
+// and the closing steps, and opens books.
 #include "main_window.h"
+#include "start_stop.h"
 
 #include "engine/book_loader.h"
 #include "engine/engine_hooks.h"
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "engine/reader_state.h"
-#include "platform/qt_event_pump.h"
+#include "library/directories.h"
+#include "platform/platform.h"
 
 #include <QString>
 
@@ -17,37 +21,79 @@ namespace quillon {
 
 class QuillonApp {
 public:
-    QuillonApp();
+    // platform's services must outlive the program. defaultProgramDirectory
+    // is where a first run puts the program's files (defaultProgramDirectory()
+    // of the directory setup for the real program).
+    QuillonApp(const Platform& platform, const QString& defaultProgramDirectory);
     ~QuillonApp();
     QuillonApp(const QuillonApp&) = delete;
     QuillonApp& operator=(const QuillonApp&) = delete;
 
-    // Opens a plain-text book and shows its first spread. False when the
-    // file is not a text book or cannot be read; no message is shown.
+    // The start sequence: the names, the caption, the directories, the
+    // stored display font, the toolbar for no book, and the maximised
+    // window.
+    void start();
+
+    // Opens a plain-text book and shows its first spread, as if it had been
+    // picked from the drive. False when the file is not a text book or
+    // cannot be read; no message is shown.
     bool openBook(const QString& path);
+
+    // The toolbar's commands; runCommand runs the one of an element.
+    void runCommand(int element);
+    // Commands that later work fills; each does nothing visible yet.
+    void openBookCommand();
+    void closeBookCommand();
+    void addToShelfCommand();
+    void bookmarksCommand();
+    void indexCommand();
+    void fontCommand();
+    void aboutCommand();
+    void fullScreenCommand();
+    void stringSearchCommand();
+    void helpCommand();
+    // Closes the main window, which asks "Quit?"; always false.
+    bool EndProgram();
+    // Closes the open book; asks first unless dontAsk. The one way every
+    // command and the closing steps close a book.
+    void closeCurrentBook(bool dontAsk);
+
+    // The caption the index dialog gets when it is shown.
+    QString indexCaption() const { return m_indexCaption; }
 
     BookMain& mainWindow() { return m_window; }
     BookState& book() { return m_book; }
     PageState& pages() { return m_pages; }
     DisplayFont& displayFont() { return m_font; }
+    BookmarkState& bookmarks() { return m_bookmarks; }
+    const ProgramNames& names() const { return m_names; }
+    const Directories& directories() const { return m_directories; }
     EngineHooks& hooks() { return m_hooks; }
     PageDisplay& pageDisplay() { return m_display; }
     Pagination& pagination() { return m_pagination; }
 
 private:
     void connectHooks();
+    // The closing steps, asked by the main window before it closes.
+    bool mayEndProgram();
+
+    Platform m_platform;
+    QString m_defaultProgramDirectory;
 
     // Declared in the order they depend on each other: the engine units
     // refer to the window, the window to the state.
     BookState m_book;
     PageState m_pages;
     DisplayFont m_font;
-    QtEventPump m_events;
+    BookmarkState m_bookmarks;
+    ProgramNames m_names;
+    Directories m_directories;
     EngineHooks m_hooks;
     BookMain m_window;
     PageDisplay m_display;
     Pagination m_pagination;
     BookLoader m_loader;
+    QString m_indexCaption;
 };
 
 } // namespace quillon

@@ -1,6 +1,9 @@
-// Starts Quillon: the application object, the maximised main window, and the
-// book named on the command line, if any.
+// Starts Quillon: the platform services, the application object and its
+// start sequence, and the book named on the command line, if any.
 #include "application.h"
+
+#include "library/directory_setup.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -9,15 +12,24 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillon"));
+    // No organisation name: the per-user data directory of a first run is
+    // then ~/.local/share/Quillon/ itself. The settings store names its own
+    // organisation and application.
     QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
 
-    quillon::QuillonApp quillon;
+    quillon::QtPlatform platform;
+    quillon::QuillonApp quillon(platform.platform(), quillon::defaultProgramDirectory());
     quillon::BookMain& window = quillon.mainWindow();
+    platform.setDialogParent(&window);
+    // Every window closes with the main window, the help window included.
+    QObject::connect(&window, &quillon::BookMain::programEnding, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     // The size the window returns to when it is no longer maximised.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.resize(screen->availableSize() * 3 / 4);
-    window.showMaximized();
+
+    quillon.start();
+    platform.setHelpFile(quillon.directories().HelpFilePath);
 
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {

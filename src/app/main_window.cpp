@@ -1,13 +1,17 @@
 #include "main_window.h"
 
+#include "center_window.h"
 #include "page_slider.h"
 #include "page_view.h"
+#include "tool_help.h"
+#include "toolbar.h"
 
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "platform/event_pump.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,12 +32,12 @@ BookMain::BookMain(const PageState& pages, const BookState& book, EventPump& eve
     m_central = new QWidget(this);
     m_central->setMouseTracking(true);
     setCentralWidget(m_central);
+    createToolbar();
     createPages();
     createBottomStrip();
     connectControls();
 
     setMinimumSize(MinimumWidth, MinimumHeight);
-    setBookCaption(QString());
     m_resizeTimer.setSingleShot(true);
     m_resizeTimer.setInterval(ResizeSettleMs);
     connect(&m_resizeTimer, &QTimer::timeout, this, &BookMain::sizeSettled);
@@ -48,6 +52,14 @@ BookMain::~BookMain()
     qApp->removeEventFilter(this);
     m_resizeTimer.stop();
     setBusyCursor(false);
+}
+
+void BookMain::createToolbar()
+{
+    m_toolbar = new Toolbar(m_central);
+    m_toolHelp = new ToolHelp(m_central);
+    connect(m_toolbar, &Toolbar::buttonClicked, this, &BookMain::Button_Click);
+    connect(m_toolbar, &Toolbar::buttonPointedAt, this, &BookMain::ShowButton);
 }
 
 void BookMain::createPages()
@@ -128,16 +140,31 @@ void BookMain::attachEngine(PageDisplay* display, Pagination* pagination)
     m_pagination = pagination;
 }
 
+void BookMain::setCommandHandler(std::function<void(int element)> runCommand)
+{
+    m_runCommand = std::move(runCommand);
+}
+
+void BookMain::setCloseQuestion(std::function<bool()> mayClose)
+{
+    m_mayClose = std::move(mayClose);
+}
+
 void BookMain::setDisplayFont(const QFont& font)
 {
     for (PageView* page : m_page)
         page->setPageFont(font);
 }
 
+void BookMain::setProductTitle(const QString& productTitle)
+{
+    m_productTitle = productTitle;
+    setWindowTitle(productTitle);
+}
+
 void BookMain::setBookCaption(const QString& bookName)
 {
-    const QString product = QString::fromLatin1(ProductTitle);
-    setWindowTitle(bookName.isEmpty() ? product : product + QStringLiteral(" - ") + bookName);
+    setWindowTitle(bookName.isEmpty() ? m_productTitle : m_productTitle + QStringLiteral(" - ") + bookName);
 }
 
 int BookMain::labelHeight() const
@@ -145,14 +172,19 @@ int BookMain::labelHeight() const
     return m_pageLabel->fontMetrics().height() + 2;
 }
 
-void BookMain::ArrangeMainWindow()
+void BookMain::ArrangeMainWindow(bool KeepVisible)
 {
     // Moving many controls at once is done with painting held back, so the
-    // window never shows a half-finished layout.
-    setUpdatesEnabled(false);
+    // window never shows a half-finished layout. The window itself stays
+    // mapped: hiding a top-level window would lose its maximised state.
+    if (!KeepVisible)
+        setUpdatesEnabled(false);
     const int width = m_central->width();
     const int height = m_central->height();
     const int rowHeight = labelHeight();
+
+    // Toolbar, with the row for its tool help beneath.
+    m_toolbar->setGeometry(0, 0, width, m_toolbar->buttonSize().height());
 
     // Bottom strip.
     const int sliderTop = height - SliderHeight - EdgeGap;
@@ -170,7 +202,7 @@ void BookMain::ArrangeMainWindow()
     // Reading area.
     const int half = (width + 1) / 2;
     const int pageWidth = std::max(1, half - PageGap);
-    const int pageTop = ToolBarRowHeight + ToolHelpRowHeight;
+    const int pageTop = m_toolbar->height() + m_toolHelp->labelHeight();
     const int pageHeight = std::max(1, height - rowHeight - SliderHeight - pageTop);
     m_page[0]->setGeometry(PageMargin, pageTop, pageWidth, pageHeight);
     m_page[1]->setGeometry(half + PageMargin, pageTop, pageWidth, pageHeight);
@@ -180,7 +212,8 @@ void BookMain::ArrangeMainWindow()
     m_currentProcessLabel->setGeometry(half - pageWidth / 2, pageTop + pageHeight, pageWidth, rowHeight);
 
     m_laidOutSize = QSize(width, height);
-    setUpdatesEnabled(true);
+    if (!KeepVisible)
+        setUpdatesEnabled(true);
 }
 
 void BookMain::placePageLabel()
@@ -193,7 +226,18 @@ void BookMain::placePageLabel()
 
 void BookMain::sizeChanged(const QSize& size)
 {
-    if (isMinimized() || size == m_laidOutSize)
+    if (isMinimized())
+        return;
+    if (width() < MinimumWidth || height() < MinimumHeight) {
+        // Without a window manager that keeps to the minimum, the window
+        // snaps back. The new size is asked for once this size event is
+        // over, so its own size event arrives and lays the window out.
+        QMetaObject::invokeMethod(this, [this] {
+            resize(this->size().expandedTo(QSize(MinimumWidth, MinimumHeight)));
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (size == m_laidOutSize)
         return;
     const bool repaginate = m_book.BookIsOpen && !m_pages.LoadRunning;
     if (repaginate) {
@@ -203,13 +247,16 @@ void BookMain::sizeChanged(const QSize& size)
         setTurnPageVisible(0, false);
         setTurnPageVisible(1, false);
     }
-    ArrangeMainWindow();
-    if (m_book.BookIsOpen)
-        m_resizeTimer.start();
+    ArrangeMainWindow(false);
+    m_resizeTimer.start();
 }
 
 void BookMain::sizeSettled()
 {
+    // Centred once the size has settled, not during a drag of the window's
+    // edge, where it would fight the window manager.
+    if (centresAfterSizeChange(windowState()))
+        CenterWindow(this);
     if (!m_book.BookIsOpen || !m_pagination || !m_display)
         return;
     if (QSizeF(m_page[2]->size()) == m_measuredPageSize && !m_pages.LoadRunning) {
@@ -315,20 +362,102 @@ void BookMain::setGotoPage(const QString& caption)
     m_gotoLabel[1]->resize(m_gotoLabel[1]->sizeHint().width(), m_gotoLabel[1]->height());
 }
 
+void BookMain::Button_Click(int Index)
+{
+    m_toolHelp->hideText();
+    if (QWidget* button = m_toolbar->button(Index))
+        button->setFocus(Qt::MouseFocusReason);
+    if (m_runCommand)
+        m_runCommand(Index);
+}
+
+void BookMain::ShowButton(int WhichButton)
+{
+    const QWidget* button = m_toolbar->button(WhichButton);
+    if (!button)
+        return;
+    const QRect place(button->mapTo(m_central, QPoint(0, 0)), button->size());
+    m_toolHelp->ShowButton(WhichButton, toolHelpText(WhichButton), place);
+}
+
+void BookMain::SetButtonState(int element, bool enable)
+{
+    m_toolbar->SetButtonState(element, enable);
+}
+
+void BookMain::EnableButtons()
+{
+    if (m_pages.LoadRunning) {
+        // A click now would start new work in the middle of the load.
+        m_toolbar->disableAllButHelp();
+        m_events.processPendingEvents();
+        return;
+    }
+    bool indexSet = false;
+    for (const ButtonState& step : enableButtonsSteps(m_book, m_pages)) {
+        SetButtonState(step.element, step.enable);
+        indexSet = indexSet || step.element == IndexElement;
+    }
+    // Left as it is, the Index command keeps the state it was last given,
+    // even when long work has stopped its button reacting since.
+    if (!indexSet)
+        SetButtonState(IndexElement, m_toolbar->intendedState(IndexElement));
+    if (m_hasBeenShown && isHidden() && !m_pages.FullScreenMode)
+        show();
+    m_events.processPendingEvents();
+}
+
+void BookMain::DisableButtons()
+{
+    m_toolbar->disableAllButHelp();
+    m_events.processPendingEvents();
+}
+
+void BookMain::UpdateProcessLabel(const QString& InString)
+{
+    m_currentProcessLabel->setText(InString);
+    m_events.processPendingEvents();
+}
+
 void BookMain::disableButtons()
 {
-    // There is no toolbar yet.
+    DisableButtons();
 }
 
 void BookMain::enableButtons()
 {
-    // There is no toolbar yet.
+    EnableButtons();
 }
 
 void BookMain::updateProcessLabel(const QString& text)
 {
-    m_currentProcessLabel->setText(text);
-    m_events.processPendingEvents();
+    UpdateProcessLabel(text);
+}
+
+void BookMain::closeEvent(QCloseEvent* event)
+{
+    // A second request while the question is up is the same request.
+    if (m_askingToClose) {
+        event->ignore();
+        return;
+    }
+    m_askingToClose = true;
+    const bool mayClose = !m_mayClose || m_mayClose();
+    m_askingToClose = false;
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    m_resizeTimer.stop();
+    m_toolHelp->ToolTimer().stop();
+    event->accept();
+    emit programEnding();
+}
+
+void BookMain::showEvent(QShowEvent* event)
+{
+    m_hasBeenShown = true;
+    QMainWindow::showEvent(event);
 }
 
 void BookMain::setBusyCursor(bool busy)

@@ -1,10 +1,12 @@
 #pragma once
-// BookMain: the main window. It shows two facing pages, the hidden measuring
-// page, the dividing line and the bottom strip with the page-turning
-// buttons, the page slider and the labels, and lays them out for its size.
-// It holds no reading logic: keys, button clicks and slider movements go to
-// the page display, a settled size change goes to pagination, and the
-// engine shows its results through the ReadingView interface.
+// BookMain: the main window. It shows the toolbar with its tool help, two
+// facing pages, the hidden measuring page, the dividing line and the bottom
+// strip with the page-turning buttons, the page slider and the labels, and
+// lays them out for its size. It holds no reading logic: keys, button clicks
+// and slider movements go to the page display, toolbar commands to the
+// command handler, a settled size change goes to pagination, closing asks
+// the close question, and the engine shows its results through the
+// ReadingView interface.
 #include "engine/reader_state.h"
 #include "engine/reading_view.h"
 
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -24,18 +27,14 @@ class PageDisplay;
 class PageSlider;
 class PageView;
 class Pagination;
-
-// The base of the window caption.
-inline constexpr char ProductTitle[] = "Quillon 4.31";
+class ToolHelp;
+class Toolbar;
 
 class BookMain : public QMainWindow, public ReadingView {
     Q_OBJECT
 
 public:
-    // Pixel sizes of the layout. The top rows are kept free for the toolbar
-    // and its tool help.
-    static constexpr int ToolBarRowHeight = 40;
-    static constexpr int ToolHelpRowHeight = 20;
+    // Pixel sizes of the layout.
     static constexpr int PageMargin = 7;    // left of each page
     static constexpr int PageGap = 13;      // half width less page width
     static constexpr int GotoLabelGap = 3;  // between the two GotoLabels
@@ -52,14 +51,39 @@ public:
 
     // Where keys, clicks and settled size changes are sent; null detaches.
     void attachEngine(PageDisplay* display, Pagination* pagination);
+    // Runs the command of a toolbar element.
+    void setCommandHandler(std::function<void(int element)> runCommand);
+    // Asked whenever the window is about to close; false keeps it open.
+    void setCloseQuestion(std::function<bool()> mayClose);
 
     // Gives the display font to the three pages.
     void setDisplayFont(const QFont& font);
+    // The base of the caption, shown alone while no book is open.
+    void setProductTitle(const QString& productTitle);
     // The caption for an open book, or the bare product title for none.
     void setBookCaption(const QString& bookName);
 
-    // Lays the controls out for the current inner size.
-    void ArrangeMainWindow();
+    // Lays the controls out for the current inner size. Without KeepVisible
+    // the window holds back its painting until the layout is done.
+    void ArrangeMainWindow(bool KeepVisible = true);
+
+    // The toolbar: a click on an element's button (or its picture), and the
+    // mouse pointing at one.
+    void Button_Click(int Index);
+    void ShowButton(int WhichButton);
+    // Enables an element with its normal picture, or greys it.
+    void SetButtonState(int element, bool enable);
+    // Sets the toolbar for the state of the program. While a load runs the
+    // toolbar is left not reacting; the end of the load sets it.
+    void EnableButtons();
+    // Stops the toolbar reacting (all but Help) without changing its look,
+    // for the time of long work.
+    void DisableButtons();
+    // Shows a status text (the empty string clears it) at once.
+    void UpdateProcessLabel(const QString& InString);
+
+    Toolbar* toolbar() const { return m_toolbar; }
+    ToolHelp& toolHelp() const { return *m_toolHelp; }
 
     PageView* page(int index) const { return m_page.at(index); }
     QToolButton* turnPage(int index) const { return m_turnPage.at(index); }
@@ -86,10 +110,17 @@ public:
     void updateProcessLabel(const QString& text) override;
     void setBusyCursor(bool busy) override;
 
+signals:
+    // The window has agreed to close: the program ends.
+    void programEnding();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void createToolbar();
     void createPages();
     void createBottomStrip();
     void connectControls();
@@ -103,8 +134,13 @@ private:
     EventPump& m_events;
     PageDisplay* m_display = nullptr;
     Pagination* m_pagination = nullptr;
+    std::function<void(int element)> m_runCommand;
+    std::function<bool()> m_mayClose;
+    QString m_productTitle;
 
     QWidget* m_central = nullptr;
+    Toolbar* m_toolbar = nullptr;
+    ToolHelp* m_toolHelp = nullptr;
     std::array<PageView*, 3> m_page{};
     QFrame* m_centerLine = nullptr;
     std::array<QToolButton*, 2> m_turnPage{};
@@ -117,6 +153,8 @@ private:
     mutable QSizeF m_measuredPageSize;   // page size the open book was paginated for
     QTimer m_resizeTimer;
     bool m_busy = false;
+    bool m_hasBeenShown = false;
+    bool m_askingToClose = false;
 };
 
 } // namespace quillon

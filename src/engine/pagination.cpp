@@ -120,6 +120,7 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     auto fail = [this] {
         m_pages.PageCount = 0;
         finishLoad();
+        endOfLoadToolbar();
         return false;
     };
     if (!reader.open(NameOfBookFile, needLineFeeds))
@@ -180,6 +181,7 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
         shown = NumberOfPages; // the reader had reached the last spread
     m_display.DisplayPages(shown);
     CleanUpModGUI(0, m_pages.AllowableLines, m_pages.SpaceString);
+    endOfLoadToolbar();
     return true;
 }
 
@@ -197,6 +199,10 @@ void Pagination::ReloadPageArray()
         m_view.updateProcessLabel(QString());
         return;
     }
+    // From here the re-pagination counts as running, so the toolbar stays
+    // still and nothing starts another one while the book is reopened.
+    m_pages.LoadRunning = true;
+    m_view.disableButtons();
     m_view.clearMainPages();
     m_view.showPages(ReadingWindow::FullScreen, QString(), QString());
     m_view.setSliderVisible(false);
@@ -209,6 +215,9 @@ void Pagination::ReloadPageArray()
     CleanUpModGUI(1, m_pages.AllowableLines, m_pages.SpaceString);
     m_view.disableButtons();
     if (!m_reopen || !m_reopen(m_book.CurrentBookPath, m_book.CurrentFileType, false)) {
+        finishLoad();
+        // The book could not be reopened: the toolbar is set for no book.
+        m_view.enableButtons();
         m_view.setBusyCursor(false);
         m_view.updateProcessLabel(QString());
         return;
@@ -303,6 +312,13 @@ qint32 Pagination::findPageOfBookOffset(qint64 offset) const
             return i + 1;
     }
     return count;
+}
+
+void Pagination::endOfLoadToolbar()
+{
+    // The toolbar was kept from reacting while the load ran.
+    if (!m_pages.FullScreenMode)
+        m_view.enableButtons();
 }
 
 void Pagination::finishLoad()

@@ -70,6 +70,7 @@ public:
 
 private:
     void finishLoad();
+    void endOfLoadToolbar();
 
     PageState& m_pages;
     BookState& m_book;

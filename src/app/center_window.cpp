@@ -1,0 +1,33 @@
+#include "center_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace quillon {
+
+QPoint centredPosition(const QRect& screen, const QSize& windowSize)
+{
+    return {screen.left() + (screen.width() - windowSize.width()) / 2,
+            screen.top() + (screen.height() - windowSize.height()) / 2};
+}
+
+bool centresAfterSizeChange(Qt::WindowStates state)
+{
+    return !(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void CenterWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    const QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A top-level window's position is that of its frame.
+    window->move(centredPosition(screen->geometry(), window->frameGeometry().size()));
+}
+
+} // namespace quillon

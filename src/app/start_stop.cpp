@@ -1,0 +1,38 @@
+#include "start_stop.h"
+
+#include "library/settings.h"
+
+#include <QWidget>
+
+namespace quillon {
+
+void SetProgramTitle(ProgramNames& names, BookmarkState& bookmarks)
+{
+    names.SettingsAppName = SettingsAppName;
+    names.ProductTitle = ProductName + ProductVersion;
+    bookmarks.BookmarkLimit = DefaultBookmarkLimit;
+}
+
+bool EndProgram(QWidget& mainWindow)
+{
+    mainWindow.close();
+    return false;
+}
+
+bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState& book,
+                  PageState& pages, const DisplayFont& font, const CloseBookStep& closeCurrentBook)
+{
+    if (messages.show(QuitQuestion, MessageButtons::YesNo, MessageTitle, QuitHelpContext)
+        != MessageAnswer::Yes)
+        return false;
+    if (book.BookIsOpen && closeCurrentBook)
+        closeCurrentBook(true);
+    SavePreferences(settings, messages, font);
+    // With the pages gone no spread may be shown any more.
+    pages.PageArray.clear();
+    pages.PageArray.squeeze();
+    pages.PageCount = 0;
+    return true;
+}
+
+} // namespace quillon

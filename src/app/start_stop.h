@@ -1,0 +1,57 @@
+#pragma once
+// The program-wide values set at start-up, and the steps that end the
+// program: the "Quit?" question every route of closing the main window
+// asks, closing the open book, saving the display font and letting go of
+// the pages. The order of the whole start is kept by QuillonApp::start.
+#include "engine/reader_state.h"
+#include "platform/message_box.h"
+#include "platform/settings_store.h"
+
+#include <QLatin1StringView>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace quillon {
+
+// The product's name and version; together they are the base of the
+// window caption.
+inline constexpr QLatin1StringView ProductName{"Quillon"};
+inline constexpr QLatin1StringView ProductVersion{" 4.31"};
+inline constexpr qint16 DefaultBookmarkLimit = 100;
+
+// The title of every message box, and the question asked before the end.
+inline constexpr QLatin1StringView MessageTitle{"Quillon"};
+inline constexpr QLatin1StringView QuitQuestion{"Quit?"};
+inline constexpr int QuitHelpContext = 0;
+
+// The names the program goes by while it runs.
+struct ProgramNames {
+    QString HelpFileName;    // the help file's name in the program directory
+    QString SettingsAppName; // the application name in the settings store
+    QString ProductTitle;    // the window caption with no book open
+};
+
+// Sets the settings application name, the product title and the largest
+// number of bookmarks a book may have.
+void SetProgramTitle(ProgramNames& names, BookmarkState& bookmarks);
+
+// Closes the main window, which asks "Quit?" before the program ends.
+// The result is always false: the program ends, if at all, through the
+// window's closing steps, not through the caller.
+bool EndProgram(QWidget& mainWindow);
+
+// Called once the reader has agreed to end the program: closes the open
+// book without asking.
+using CloseBookStep = std::function<void(bool dontAsk)>;
+
+// The closing steps of the main window. Asks "Quit?"; on No nothing
+// changes and the result is false. On Yes the open book is closed through
+// closeCurrentBook, the display font saved (greeting a new user first) and
+// the pages let go; the result is true and the program may end.
+bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState& book,
+                  PageState& pages, const DisplayFont& font, const CloseBookStep& closeCurrentBook);
+
+} // namespace quillon
