@@ -93,7 +93,8 @@ protected:
         QByteArray bytes;
         for (int i = 1; i <= lines; ++i)
             bytes += "Sentence number " + QByteArray::number(i) + " of the book.\r\n";
-        const QString path = m_dir.filePath(QStringLiteral("book%1.txt").arg(lines));
+        // In the books directory, so opening it offers no move or copy.
+        const QString path = m_app.directories().BooksDirectory + QStringLiteral("book%1.txt").arg(lines);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             return {};

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include "library/line_file.h"
+#include "index/index_loading.h"
 #include "library/preference_file.h"
 #include "platform/faulty_file_system.h"
 
@@ -36,13 +37,7 @@ QStringList describe(const QList<BookmarkRecord>& records)
     return texts;
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
+using test::readBytes;
 
 QByteArray golden(const QString& name)
 {
@@ -463,6 +458,18 @@ TEST_F(PreferenceFileTest, MarkersAreFoundInAnyLetterCase)
     GetBookPreferences(true, context);
     EXPECT_EQ(book.IndexWords, QStringList({"word"}));
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe({bookmark("Mark", "", 10)}));
+}
+
+// The index of a listed book is filled from its file in alphabetical order,
+// letter case aside; each word waits for its pages after " - ".
+TEST_F(PreferenceFileTest, PreviousIndexIsLoadedSortedFromTheIndexSection)
+{
+    IndexState index;
+    EXPECT_EQ(LoadPreviousIndex(context, index), 0); // no file yet
+    writePreferences(currentLayout({"a note"}, {"whale", "Ahab", "ship", "anchor"}, {"M-792ff--792ff-9"}));
+    index.IndexList = {QStringLiteral("Moby - 2")};
+    EXPECT_EQ(LoadPreviousIndex(context, index), 4);
+    EXPECT_EQ(index.IndexList, QStringList({"Ahab - ", "anchor - ", "Moby - 2", "ship - ", "whale - "}));
 }
 
 TEST_F(PreferenceFileTest, AMissingOrUnreadableFileChangesNothing)

@@ -25,13 +25,7 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace quillon {
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
+using test::readBytes;
 
 QByteArray golden(const QString& name)
 {
@@ -384,7 +378,11 @@ TEST_F(ShelfListTest, AnAppendThatCannotBeWrittenLeavesListAndTableAsTheyWere)
         fileSystem.clearFaults();
         fileSystem.failOn(operation, pathPart);
         book.CurrentShelfIndex = 7;
+        messageBox.calls.clear();
         EXPECT_EQ(add("New"), AddToShelfResult::NotSaved);
+        // The user is told; the entry is not taken for added.
+        ASSERT_EQ(messageBox.calls.size(), 1);
+        EXPECT_TRUE(messageBox.calls[0].text.startsWith("The book could not be added to the bookshelf.\r"));
         EXPECT_EQ(readBytes(directories.ShelfFilePath), listOf(2));
         EXPECT_EQ(shelf.LastShelfIndex, 1);
         EXPECT_EQ(book.CurrentShelfIndex, 7);

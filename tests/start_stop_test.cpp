@@ -174,7 +174,8 @@ protected:
         QByteArray bytes;
         for (int i = 1; i <= lines; ++i)
             bytes += "Line " + QByteArray::number(i) + " of a book that has a few pages.\r\n";
-        const QString path = programFile(QStringLiteral("book.txt"));
+        // In the books directory, so opening it offers no move or copy.
+        const QString path = m_app->directories().BooksDirectory + QStringLiteral("book.txt");
         return test::writeFile(path, bytes) ? path : QString();
     }
 
@@ -350,8 +351,8 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
     const QString caption = app.mainWindow().windowTitle();
     const QString left = app.mainWindow().page(0)->text();
     const QString looks = toolbarLooks();
-    for (int element : {OpenElement, CloseElement, AddElement, BookmarksElement, IndexElement, FontElement,
-                        AboutElement, FullScreenElement, StringSearchElement, HelpElement}) {
+    for (int element : {BookmarksElement, IndexElement, FontElement, AboutElement, FullScreenElement,
+                        StringSearchElement, HelpElement}) {
         SCOPED_TRACE(element);
         app.mainWindow().Button_Click(element);
         EXPECT_TRUE(app.mainWindow().isVisible());

@@ -2,8 +2,11 @@
 
 #include "toolbar.h"
 
-#include "engine/book_reader.h"
+#include "page_slider.h"
+
+#include "index/index_loading.h"
 #include "library/directory_setup.h"
+#include "library/preference_file.h"
 #include "library/settings.h"
 
 namespace quillon {
@@ -15,11 +18,19 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_display(m_pages, m_book, m_window, m_platform.eventPump)
     , m_pagination(m_pages, m_book, m_font, m_window, m_display, m_platform.eventPump, m_hooks)
     , m_loader(m_book, m_pagination, m_hooks)
+    , m_context{m_directories, m_platform.fileSystem, m_shelfState, m_book, m_pages, m_font, m_bookmarks}
+    , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog, m_hooks, m_closeSteps)
+    , m_bookListForm(m_bookshelf, &m_window)
+    , m_moveCopyForm(&m_window)
+    , m_opener(m_context, m_index, m_bookshelf, m_loader, m_window, m_hooks, m_platform.messageBox, m_dialogs,
+               m_dialogs)
 {
+    useDialogs(nullptr, nullptr);
     m_pagination.setReopen([this](const QString& path, qint16 fileType, bool changeFonts) {
         return m_loader.LoadBookWithPreferences(path, fileType, changeFonts);
     });
     connectHooks();
+    connectCloseSteps();
     m_window.attachEngine(&m_display, &m_pagination);
     m_window.setCommandHandler([this](int element) { runCommand(element); });
     m_window.setCloseQuestion([this] { return mayEndProgram(); });
@@ -34,10 +45,50 @@ QuillonApp::~QuillonApp()
     m_window.setCloseQuestion(nullptr);
 }
 
+void QuillonApp::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog)
+{
+    m_dialogs.shelf = shelfDialog ? shelfDialog : &m_bookListForm;
+    m_dialogs.moveCopy = moveCopyDialog ? moveCopyDialog : &m_moveCopyForm;
+}
+
 void QuillonApp::connectHooks()
 {
-    m_hooks.showBookCaption = [this] { m_window.setBookCaption(m_book.CurrentBookPath); };
+    m_hooks.readBookPreferences = [this](bool changeFonts) {
+        GetBookPreferences(changeFonts, m_context);
+        if (changeFonts)
+            m_window.setDisplayFont(m_font.font());
+    };
+    m_hooks.clearIndexLists = [this] { m_index.IndexList.clear(); };
+    m_hooks.loadPreviousIndex = [this] { LoadPreviousIndex(m_context, m_index); };
+    m_hooks.showBookCaption = [this] { m_window.setBookCaption(bookCaption(m_context)); };
     m_hooks.setButtonState = [this](int element, bool enable) { m_window.SetButtonState(element, enable); };
+}
+
+void QuillonApp::connectCloseSteps()
+{
+    m_closeSteps.clearReadingDisplay = [this] { clearReadingDisplay(); };
+    m_closeSteps.rememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };
+}
+
+void QuillonApp::clearReadingDisplay()
+{
+    m_window.clearMainPages();
+    m_window.setPageLabelVisible(false);
+    m_window.setGotoLabelsVisible(false);
+    m_window.setSliderVisible(false);
+    m_window.setTurnPageVisible(0, false);
+    m_window.setTurnPageVisible(1, false);
+    m_window.setBookCaption(QString());
+}
+
+void QuillonApp::showListedBook(const QString& title)
+{
+    m_window.SetButtonState(CloseElement, true);
+    m_window.SetButtonState(AddElement, false);
+    for (int element : {StringSearchElement, BookmarksElement, IndexElement})
+        m_window.SetButtonState(element, true);
+    m_window.setBookCaption(title);
+    m_window.EnableButtons();
 }
 
 void QuillonApp::start()
@@ -55,40 +106,7 @@ void QuillonApp::start()
 
 bool QuillonApp::openBook(const QString& path)
 {
-    if (m_pages.LoadRunning)
-        return false;
-    qint16 fileType = FileTypeCode::Other;
-    GetFileType(path, fileType);
-    if (fileType != FileTypeCode::Text)
-        return false;
-
-    m_window.setBusyCursor(true);
-    m_window.UpdateProcessLabel(QStringLiteral("Opening Book"));
-    if (m_book.BookIsOpen)
-        closeCurrentBook(true);
-    m_window.DisableButtons();
-
-    m_book.CurrentBookPath = path;
-    m_book.CurrentFileType = fileType;
-    m_book.BookIsListed = false;
-    m_pages.BookmarkPosition = 0;
-    const bool loaded = m_loader.LoadBookWithPreferences(path, fileType, true);
-    m_book.BookIsOpen = loaded;
-    m_window.setBookCaption(loaded ? path : QString());
-    if (loaded) {
-        // A book from the drive is not on the shelf: it may be added, and
-        // it has no index yet.
-        m_window.SetButtonState(CloseElement, true);
-        m_window.SetButtonState(StringSearchElement, true);
-        m_window.SetButtonState(FullScreenElement, true);
-        m_window.SetButtonState(AddElement, true);
-        m_book.IndexIsLoaded = false;
-    }
-    m_window.EnableButtons();
-
-    m_window.UpdateProcessLabel(QString());
-    m_window.setBusyCursor(false);
-    return loaded;
+    return m_opener.openFromCommandLine(path);
 }
 
 void QuillonApp::runCommand(int element)
@@ -134,7 +152,7 @@ void QuillonApp::runCommand(int element)
 
 void QuillonApp::openBookCommand()
 {
-    // The bookshelf dialog and file intake will offer the book to open.
+    m_opener.OpenBookCommand();
 }
 
 void QuillonApp::closeBookCommand()
@@ -144,14 +162,20 @@ void QuillonApp::closeBookCommand()
 
 void QuillonApp::closeCurrentBook(bool dontAsk)
 {
-    Q_UNUSED(dontAsk);
-    // Writing the preference file and emptying the book's state come with
-    // the bookshelf.
+    if (!m_book.BookIsOpen || m_pages.LoadRunning)
+        return;
+    if (m_bookshelf.CloseCurrentBook(dontAsk, m_book.CurrentShelfIndex))
+        m_window.EnableButtons();
 }
 
 void QuillonApp::addToShelfCommand()
 {
-    // Putting the open book on the shelf comes with the bookshelf list.
+    if (!m_book.BookIsOpen || m_book.BookIsListed || m_pages.LoadRunning)
+        return;
+    AddToShelfSteps steps;
+    steps.RememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };
+    steps.showListedBook = [this](const QString& title) { showListedBook(title); };
+    AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
 }
 
 void QuillonApp::bookmarksCommand()

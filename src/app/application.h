@@ -12,8 +12,15 @@
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "engine/reader_state.h"
+#include "library/bookshelf.h"
 #include "library/directories.h"
+#include "library/library_context.h"
+#include "library/open_book.h"
+#include "library/shelf_list.h"
+#include "library/shelf_state.h"
 #include "platform/platform.h"
+#include "shelf/book_list_form.h"
+#include "shelf/move_copy_form.h"
 
 #include <QString>
 
@@ -34,17 +41,21 @@ public:
     // window.
     void start();
 
-    // Opens a plain-text book and shows its first spread, as if it had been
-    // picked from the drive. False when the file is not a text book or
-    // cannot be read; no message is shown.
+    // Opens a book named on the command line: the road of a file picked
+    // with "Browse Drive", the offer to bring it into the books directory
+    // included. True when it was opened.
     bool openBook(const QString& path);
+
+    // Puts other bookshelf and move/copy dialogs in place of the windows
+    // (scripted ones in tests); null restores the window.
+    void useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog);
 
     // The toolbar's commands; runCommand runs the one of an element.
     void runCommand(int element);
-    // Commands that later work fills; each does nothing visible yet.
     void openBookCommand();
     void closeBookCommand();
     void addToShelfCommand();
+    // Commands that later work fills; each does nothing visible yet.
     void bookmarksCommand();
     void indexCommand();
     void fontCommand();
@@ -66,6 +77,11 @@ public:
     PageState& pages() { return m_pages; }
     DisplayFont& displayFont() { return m_font; }
     BookmarkState& bookmarks() { return m_bookmarks; }
+    ShelfState& shelf() { return m_shelfState; }
+    IndexState& index() { return m_index; }
+    Bookshelf& bookshelf() { return m_bookshelf; }
+    BookListForm& bookListForm() { return m_bookListForm; }
+    MoveCopyForm& moveCopyForm() { return m_moveCopyForm; }
     const ProgramNames& names() const { return m_names; }
     const Directories& directories() const { return m_directories; }
     EngineHooks& hooks() { return m_hooks; }
@@ -73,7 +89,21 @@ public:
     Pagination& pagination() { return m_pagination; }
 
 private:
+    // Hands each question to the dialog in use: the window, or a stand-in.
+    struct DialogSwitch : BookshelfDialog, MoveCopyDialog {
+        BookshelfDialog* shelf = nullptr;
+        MoveCopyDialog* moveCopy = nullptr;
+        std::optional<ShelfChoice> OfferBookList() override { return shelf->OfferBookList(); }
+        IntakeChoice chooseIntake() override { return moveCopy->chooseIntake(); }
+    };
+
     void connectHooks();
+    void connectCloseSteps();
+    // The look of the window with no book: pages, labels, slider and turn
+    // buttons gone, the caption the program's name and version.
+    void clearReadingDisplay();
+    // The toolbar and caption of a book just put on the shelf.
+    void showListedBook(const QString& title);
     // The closing steps, asked by the main window before it closes.
     bool mayEndProgram();
 
@@ -93,6 +123,15 @@ private:
     PageDisplay m_display;
     Pagination m_pagination;
     BookLoader m_loader;
+    ShelfState m_shelfState;
+    IndexState m_index;
+    LibraryContext m_context;
+    CloseBookSteps m_closeSteps;
+    Bookshelf m_bookshelf;
+    BookListForm m_bookListForm;
+    MoveCopyForm m_moveCopyForm;
+    DialogSwitch m_dialogs;
+    BookOpener m_opener;
     QString m_indexCaption;
 };
 

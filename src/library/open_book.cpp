@@ -50,10 +50,12 @@ void BookOpener::OpenBookCommand()
         openChoice(*choice);
 }
 
-void BookOpener::openFromCommandLine(const QString& path)
+bool BookOpener::openFromCommandLine(const QString& path)
 {
-    if (const std::optional<ShelfChoice> choice = m_shelf.chooseFile(path))
-        openChoice(*choice);
+    if (m_context.pages.LoadRunning)
+        return false;
+    const std::optional<ShelfChoice> choice = m_shelf.chooseFile(path);
+    return choice && openChoice(*choice);
 }
 
 void BookOpener::endQuietly()
@@ -78,7 +80,7 @@ qint16 BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
     return outcome.result;
 }
 
-void BookOpener::openChoice(const ShelfChoice& choice)
+bool BookOpener::openChoice(const ShelfChoice& choice)
 {
     BookState& book = m_context.book;
     QString path = choice.path;
@@ -86,7 +88,7 @@ void BookOpener::openChoice(const ShelfChoice& choice)
     const QString extension = GetFileType(path, fileType);
     if (extension == u"QLF" || extension == u"RTF") {
         m_messages.show(QStringLiteral("Not implemented yet."), MessageButtons::Ok, ProgramName, 0);
-        return;
+        return false;
     }
     if (extension == u"HTM" || extension == u"HTML") {
         m_view.updateProcessLabel(QStringLiteral("Converting markup file to text"));
@@ -97,11 +99,11 @@ void BookOpener::openChoice(const ShelfChoice& choice)
                                     + QStringLiteral("' is a markup book, which this version cannot convert."),
                                 MessageButtons::Ok, ProgramName, 0);
             endQuietly();
-            return;
+            return false;
         }
         fileType = FileTypeCode::Text;
     } else if (extension != u"TXT") {
-        return;
+        return false;
     }
 
     if (!choice.listed) {
@@ -109,7 +111,7 @@ void BookOpener::openChoice(const ShelfChoice& choice)
         const qint16 intake = OfferCopyMove(path, newPath);
         if (intake == IntakeFailed) {
             endQuietly();
-            return;
+            return false;
         }
         if (intake == IntakeResult::Copied || intake == IntakeResult::Moved) {
             path = newPath;
@@ -121,7 +123,7 @@ void BookOpener::openChoice(const ShelfChoice& choice)
     }
     if (path.isEmpty()) {
         endQuietly();
-        return;
+        return false;
     }
 
     m_view.setBusyCursor(true);
@@ -139,7 +141,7 @@ void BookOpener::openChoice(const ShelfChoice& choice)
 
     if (!m_loader.LoadBookWithPreferences(path, fileType, true)) {
         endQuietly();
-        return;
+        return false;
     }
     m_view.updateProcessLabel(QStringLiteral("Getting bookmarks"));
     book.BookIsOpen = true;
@@ -161,6 +163,7 @@ void BookOpener::openChoice(const ShelfChoice& choice)
         book.IndexIsLoaded = false;
     }
     endQuietly();
+    return true;
 }
 
 } // namespace quillon

@@ -53,7 +53,8 @@ public:
     // The toolbar's Open command.
     void OpenBookCommand();
     // A book named on the command line, taken as if picked with "Browse Drive".
-    void openFromCommandLine(const QString& path);
+    // True when it was opened.
+    bool openFromCommandLine(const QString& path);
 
     // Offers to bring a file from outside the books directory into it.
     // Returns a result code (NewPath then set) or IntakeFailed after telling
@@ -61,7 +62,8 @@ public:
     qint16 OfferCopyMove(const QString& CurrentPath, QString& NewPath);
 
 private:
-    void openChoice(const ShelfChoice& choice);
+    // True when the chosen book was opened.
+    bool openChoice(const ShelfChoice& choice);
     void endQuietly();
 
     LibraryContext& m_context;

@@ -706,16 +706,27 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
     return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines, error);
 }
 
-void GetBookPreferences(bool ChangeFonts, LibraryContext& context)
+namespace {
+
+// The lines of the preference file of the book being read (row
+// CurrentShelfIndex); nothing when it has none or it cannot be read.
+std::optional<QStringList> readOpenBookFile(const LibraryContext& context)
 {
     const qint16 row = context.book.CurrentShelfIndex;
     if (!isRow(row))
-        return;
+        return std::nullopt;
     const QString path = PreferenceFilePath(context.directories,
                                             context.shelf.ShelfTable[row].PreferenceFile);
     if (path.isEmpty())
-        return;
-    const std::optional<QStringList> read = readFileLines(path);
+        return std::nullopt;
+    return readFileLines(path);
+}
+
+} // namespace
+
+void GetBookPreferences(bool ChangeFonts, LibraryContext& context)
+{
+    const std::optional<QStringList> read = readOpenBookFile(context);
     if (!read)
         return;
     const QStringList& lines = *read;
@@ -733,6 +744,18 @@ void GetBookPreferences(bool ChangeFonts, LibraryContext& context)
         if (std::optional<BookmarkRecord> bookmark = parseBookmark(lines.at(i)))
             context.bookmarks.Bookmarks.append(*bookmark);
     }
+}
+
+QStringList ReadIndexWords(const LibraryContext& context)
+{
+    const std::optional<QStringList> read = readOpenBookFile(context);
+    if (!read)
+        return {};
+    const Layout layout = parseLayout(*read);
+    QStringList words;
+    for (qsizetype i = layout.index.bodyBegin; i < layout.index.bodyEnd; ++i)
+        words.append(unescapeField(read->at(i)));
+    return words;
 }
 
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, QString* error)

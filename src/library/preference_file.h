@@ -83,6 +83,11 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
 // Values that cannot be converted are skipped; reading goes on.
 void GetBookPreferences(bool ChangeFonts, LibraryContext& context);
 
+// The lines of the index section of the preference file of row
+// CurrentShelfIndex, as GetBookPreferences reads them; none when the file or
+// the row's file name is missing.
+QStringList ReadIndexWords(const LibraryContext& context);
+
 // Replaces the index section of the preference file of row CurrentShelfIndex
 // by the word part of each IndexList entry; every other line stays.
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList,

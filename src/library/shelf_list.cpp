@@ -262,10 +262,13 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
     shelf.ShelfTable[row] = ShelfEntry{book.CurrentBookPath, answer, preferenceFile};
     book.CurrentShelfIndex = row;
 
-    if (!ModifyUserPreferenceFile(answer, context)) {
+    QString error;
+    if (!ModifyUserPreferenceFile(answer, context, &error)) {
         shelf.ShelfTable[row] = savedRow;
         shelf.LastShelfIndex = savedLast;
         book.CurrentShelfIndex = savedCurrent;
+        messageBox.show(QStringLiteral("The book could not be added to the bookshelf.") + u'\r' + error,
+                        MessageButtons::Ok, ProgramName, ShelfFullHelpContext);
         return AddToShelfResult::NotSaved;
     }
 

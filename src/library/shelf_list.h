@@ -48,7 +48,7 @@ enum class AddToShelfResult {
     Added,
     Cancelled, // the title was left empty: nothing changed
     ShelfFull, // the shelf holds ShelfTableRows books; the user was told
-    NotSaved,  // the list file could not be written: nothing changed
+    NotSaved,  // the list file could not be written: the user was told, nothing changed
 };
 
 // What the window does around putting a book on the shelf.

@@ -1,6 +1,7 @@
 #include "reader_rig.h"
 
 #include "engine/page_layout.h"
+#include "index/index_loading.h"
 #include "library/directory_setup.h"
 #include "library/preference_file.h"
 #include "test_support.h"
@@ -23,6 +24,7 @@ ReaderRig::ReaderRig()
     hooks.setButtonState = [this](int element, bool enable) { buttonStates.append({element, enable}); };
     hooks.showBookCaption = [this] { captions.append(bookCaption(context)); };
     hooks.clearIndexLists = [this] { index.IndexList.clear(); };
+    hooks.loadPreviousIndex = [this] { LoadPreviousIndex(context, index); };
     closeSteps.rememberReadingPosition = [this] { pagination.RememberReadingPosition(); };
     closeSteps.clearReadingDisplay = [this] { view.clearMainPages(); };
 }

@@ -11,4 +11,7 @@ QString dataPath(const QString& name);
 // Writes bytes to a file, creating it; returns false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// The whole content of a file; "<unreadable>" when it cannot be read.
+QByteArray readBytes(const QString& path);
+
 } // namespace quillon::test

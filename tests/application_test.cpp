@@ -1,0 +1,176 @@
+// The program's own roads through its main window, with scripted dialogs:
+// open a book from the drive, put it on the shelf, read on, close it and find
+// it again from the shelf where it was left, in its font, with its index and
+// bookmarks; and quitting with a listed book open.
+#include "app/application.h"
+#include "app/page_view.h"
+#include "app/toolbar.h"
+
+#include "book_generator.h"
+#include "reader_rig.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+using test::ScriptedBookshelfDialog;
+using test::ScriptedMoveCopyDialog;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_app.useDialogs(&m_shelfDialog, &m_moveCopy);
+        m_app.start();
+        window().showNormal();
+        window().resize(800, 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        QApplication::processEvents();
+    }
+
+    BookMain& window() { return m_app.mainWindow(); }
+
+    QString elsewhere(const QString& name)
+    {
+        test::BookShape shape;
+        shape.targetBytes = 40000;
+        const QString path = m_outside.filePath(name);
+        return test::writeFile(path, test::generateBook(shape)) ? path : QString();
+    }
+
+    void click(int element) { QTest::mouseClick(window().toolbar()->button(element), Qt::LeftButton); }
+
+    // "E" enabled or "G" greyed for Open, Close, Add, Bookmarks, Index.
+    QString firstLooks()
+    {
+        QString looks;
+        for (int element : {OpenElement, CloseElement, AddElement, BookmarksElement, IndexElement})
+            looks += window().toolbar()->button(element)->isEnabled() ? u'E' : u'G';
+        return looks;
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_outside;
+    ScriptedPlatform m_platform;
+    QuillonApp m_app{m_platform.platform(), m_dir.path()};
+    ScriptedBookshelfDialog m_shelfDialog{m_app.bookshelf()};
+    ScriptedMoveCopyDialog m_moveCopy;
+};
+
+TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookmarks)
+{
+    const QString source = elsewhere(QStringLiteral("voyage.txt"));
+    const QString productTitle = window().windowTitle();
+
+    // Open from the drive, copying it into books/.
+    m_platform.openFileDialog.queueAnswer(source);
+    m_shelfDialog.queue([](Bookshelf& shelf) { return shelf.GetNewFileName(); });
+    m_moveCopy.answers.enqueue(IntakeChoice::Copy);
+    m_platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    click(OpenElement);
+    const QString copy = m_app.directories().BooksDirectory + QStringLiteral("voyage.txt");
+    ASSERT_TRUE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.book().CurrentBookPath, copy);
+    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - ") + copy);
+    ASSERT_GT(m_app.pages().PageCount, 12);
+    EXPECT_EQ(firstLooks(), QStringLiteral("EEEGG"));
+
+    // Put it on the shelf: the caption takes the title, Add greys.
+    m_platform.inputBox.queueAnswer(QStringLiteral("The Voyage"));
+    click(AddElement);
+    ASSERT_TRUE(m_app.book().BookIsListed);
+    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - The Voyage"));
+    EXPECT_EQ(firstLooks(), QStringLiteral("EEGEE"));
+
+    // Read on to spread 7-8 with the keys, with a word in the index and a
+    // bookmark, in a font of the book's own.
+    m_app.index().IndexList = {QStringLiteral("anchor - 3")};
+    m_app.bookmarks().Bookmarks = {BookmarkRecord{120, 1, QStringLiteral("note"), QStringLiteral("Start")}};
+    for (int turn = 0; turn < 3; ++turn)
+        QTest::keyClick(window().page(0), Qt::Key_PageDown);
+    ASSERT_EQ(m_app.pages().CurrentPage, 7);
+    const QString spreadText = window().page(0)->text();
+
+    // Close it from the toolbar.
+    m_platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    click(CloseElement);
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_EQ(window().windowTitle(), productTitle);
+    EXPECT_TRUE(window().page(0)->text().isEmpty());
+    EXPECT_TRUE(m_app.index().IndexList.isEmpty());
+    EXPECT_TRUE(m_app.bookmarks().Bookmarks.isEmpty());
+    EXPECT_EQ(firstLooks(), QStringLiteral("EGGGG"));
+
+    // Reopen from the shelf: spread 7-8 again, index and bookmark once each.
+    m_shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
+    click(OpenElement);
+    ASSERT_TRUE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.pages().CurrentPage, 7);
+    EXPECT_EQ(window().page(0)->text(), spreadText);
+    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - The Voyage"));
+    EXPECT_EQ(m_app.index().IndexList, QStringList{QStringLiteral("anchor - ")});
+    ASSERT_EQ(m_app.bookmarks().Bookmarks.size(), 1);
+    EXPECT_EQ(m_app.bookmarks().Bookmarks[0].Name, QStringLiteral("Start"));
+    EXPECT_EQ(firstLooks(), QStringLiteral("EEGEE"));
+    EXPECT_EQ(m_moveCopy.calls, 1);
+    EXPECT_EQ(m_platform.unexpectedCalls(), 0);
+}
+
+TEST_F(ApplicationTest, TheBooksFontComesBackWithIt)
+{
+    const QString source = elsewhere(QStringLiteral("fonts.txt"));
+    m_app.displayFont().name = QStringLiteral("DejaVu Serif");
+    m_app.displayFont().size = 11;
+    window().setDisplayFont(m_app.displayFont().font());
+    ASSERT_TRUE(m_app.openBook(source)); // Leave: read where it is
+    m_platform.inputBox.queueAnswer(QStringLiteral("Fonts"));
+    click(AddElement);
+    m_platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    click(CloseElement);
+
+    // Another font meanwhile; the book brings its own back to the pages.
+    m_app.displayFont().name = QStringLiteral("DejaVu Sans");
+    m_app.displayFont().size = 14;
+    window().setDisplayFont(m_app.displayFont().font());
+    m_shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
+    click(OpenElement);
+    ASSERT_TRUE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.displayFont().name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(m_app.displayFont().size, 11);
+    EXPECT_EQ(window().page(0)->font().family(), QStringLiteral("DejaVu Serif"));
+}
+
+// Quitting with a listed book open writes its place before the program ends.
+TEST_F(ApplicationTest, QuittingWritesTheOpenBooksPlace)
+{
+    const QString source = elsewhere(QStringLiteral("quit.txt"));
+    m_moveCopy.answers.enqueue(IntakeChoice::Move);
+    m_platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    ASSERT_TRUE(m_app.openBook(source));
+    EXPECT_FALSE(QFile::exists(source));
+    m_platform.inputBox.queueAnswer(QStringLiteral("Quit"));
+    click(AddElement);
+    QTest::keyClick(window().page(0), Qt::Key_End);
+    const qint32 last = m_app.pages().CurrentPage;
+    ASSERT_GT(last, 1);
+
+    m_platform.messageBox.queueAnswer(MessageAnswer::Yes); // Quit?
+    m_platform.messageBox.queueAnswer(MessageAnswer::Ok);  // the greeting
+    EXPECT_TRUE(window().close());
+    const QString preferences = m_app.directories().DataDirectory + m_app.shelf().ShelfTable[0].PreferenceFile;
+    const QStringList lines = QString::fromLatin1(test::readBytes(preferences)).split(QStringLiteral("\r\n"));
+    EXPECT_NE(lines.indexOf(QRegularExpression(QStringLiteral("^Bookmark = [1-9][0-9]*$"))), -1) << lines.join('|').toStdString();
+}
+
+} // namespace
+} // namespace quillon
