@@ -18,12 +18,22 @@ using namespace quillon::test;
 
 namespace {
 
-// Runs action once the window is shown and events have settled.
+// Runs action once the window is shown and events have settled. A window
+// the action leaves open is closed after a while, so a fault fails the test
+// instead of hanging it.
 void whenShown(QWidget& window, std::function<void()> action)
 {
     QTimer::singleShot(0, &window, [&window, action = std::move(action)] {
         QTRY_VERIFY_WITH_TIMEOUT(window.isVisible(), 2000);
         action();
+        if (!window.isVisible())
+            return;
+        QTimer::singleShot(5000, &window, [&window] {
+            if (window.isVisible()) {
+                ADD_FAILURE() << "the window was left open";
+                window.hide();
+            }
+        });
     });
 }
 
@@ -160,4 +170,38 @@ TEST(BookListFormTest, BrowseDriveEndsWithTheFile)
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->path, path);
     EXPECT_FALSE(choice->listed);
+}
+
+// The keys alone: the list's focus mark picks nothing, the first arrow key
+// picks the marked entry and Enter opens it.
+TEST(BookListFormTest, KeysPickAndOpenTheOnlyEntry)
+{
+    ReaderRig rig;
+    listBooks(rig, {QStringLiteral("Only")});
+    BookListForm form(rig.shelf, nullptr);
+    bool openBeforeKeys = true;
+    bool openAfterDown = false;
+    whenShown(form, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(form.bookList()->hasFocus(), 2000);
+        openBeforeKeys = form.titleButton(BookListForm::OpenButton)->isEnabled();
+        QTest::keyClick(form.bookList(), Qt::Key_Down);
+        openAfterDown = form.titleButton(BookListForm::OpenButton)->isEnabled();
+        QTest::keyClick(form.bookList(), Qt::Key_Return);
+    });
+    const std::optional<ShelfChoice> choice = form.OfferBookList();
+    EXPECT_FALSE(openBeforeKeys);
+    EXPECT_TRUE(openAfterDown);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->row, 0);
+}
+
+TEST(MoveCopyFormTest, ArrowKeysMoveTheChoice)
+{
+    MoveCopyForm form(nullptr);
+    whenShown(form, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(form.option(0)->hasFocus(), 2000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(form.chooseIntake(), IntakeChoice::Copy);
 }

@@ -36,11 +36,14 @@ BookListForm::BookListForm(Bookshelf& shelf, QWidget* mainWindow)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_bookList, 1);
     layout->addLayout(buttons);
+    // An entry counts as picked once it is selected, by the mouse or the
+    // keys; the list's focus mark alone picks nothing.
     connect(m_bookList, &QListWidget::itemClicked, this, [this] { entryClicked(); });
-    connect(m_bookList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    connect(m_bookList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_bookList->selectedItems().isEmpty())
             entryClicked();
     });
+    m_bookList->installEventFilter(this);
     connect(m_bookList, &QListWidget::itemDoubleClicked, this, [this] { openEntry(); });
 }
 
@@ -80,6 +83,22 @@ void BookListForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool BookListForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list marks its first entry when it gets the focus without
+    // selecting it; the first arrow key then selects the marked entry, so
+    // the keys reach every entry, the first one of a one-book shelf too.
+    if (watched == m_bookList && event->type() == QEvent::KeyPress && m_bookList->selectedItems().isEmpty()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QListWidgetItem* marked = m_bookList->currentItem();
+        if (marked && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Space)) {
+            marked->setSelected(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int BookListForm::selectedRow() const

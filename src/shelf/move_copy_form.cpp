@@ -56,6 +56,8 @@ bool MoveCopyForm::event(QEvent* event)
     if (event->type() == QEvent::Show) {
         m_options[0]->setChecked(true);
         optionClicked();
+        // The arrow keys then move the choice from one option to the next.
+        m_options[0]->setFocus();
     }
     return QWidget::event(event);
 }
