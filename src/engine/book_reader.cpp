@@ -10,12 +10,6 @@ namespace {
 constexpr qint64 ChunkSize = 256 * 1024;
 constexpr int LineFeedTestLines = 50;
 
-QString afterLastSeparator(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 // Code points of the bytes 0x80..0x9F in Windows-1252; the five unused bytes
 // keep their C1 control value, as the system code page does.
 constexpr char16_t Cp1252High[32] = {
@@ -23,17 +17,6 @@ constexpr char16_t Cp1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decodeCp1252(const QByteArray& bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return text;
-}
 
 // Streams the whole file once to tell whether it is valid UTF-8.
 bool fileIsUtf8(QFile& file)
@@ -64,6 +47,23 @@ bool fileIsUtf8(QFile& file)
 }
 
 } // namespace
+
+QString decodeCp1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return text;
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
 
 bool isValidUtf8(const char* data, qsizetype size)
 {
@@ -106,7 +106,7 @@ bool isValidUtf8(const char* data, qsizetype size)
 
 QString GetFileType(const QString& fileName, qint16& fileTypeCode)
 {
-    const QString name = afterLastSeparator(fileName);
+    const QString name = fileNameOf(fileName);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QStringLiteral("TXT") : name.mid(dot + 1).toUpper();
     if (extension == u"TXT" || extension == u"HTM" || extension == u"HTML")

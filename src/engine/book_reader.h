@@ -35,6 +35,13 @@ bool DoWeNeedLineFeeds(const QString& NameOfBookFile);
 // True when bytes are valid UTF-8 (used to pick the book's encoding).
 bool isValidUtf8(const char* data, qsizetype size);
 
+// Bytes read as Windows-1252, the encoding of files that are not UTF-8.
+QString decodeCp1252(const QByteArray& bytes);
+
+// The file name of a path without its directory; both "/" and "\\"
+// separate.
+QString fileNameOf(const QString& path);
+
 // Reads the lines of a book file as decoded text (UTF-8 when the whole file
 // is valid UTF-8, a leading byte-order mark dropped; Windows-1252 otherwise).
 class BookLineReader {

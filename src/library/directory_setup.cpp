@@ -1,5 +1,6 @@
 #include "library/directory_setup.h"
 
+#include "engine/book_reader.h"
 #include "library/settings.h"
 
 #include <QDir>
@@ -57,12 +58,7 @@ bool makeDirectoryWhenEmpty(FileSystem& files, const QString& directory)
 
 QString GetShortName(const QString& InString)
 {
-    qsizetype lastSeparator = -1;
-    for (qsizetype i = 0; i < InString.size(); ++i) {
-        if (isSeparator(InString.at(i)))
-            lastSeparator = i;
-    }
-    QString name = InString.mid(lastSeparator + 1);
+    QString name = fileNameOf(InString);
     const qsizetype lastDot = name.lastIndexOf(u'.');
     if (lastDot >= 0)
         name.truncate(lastDot);

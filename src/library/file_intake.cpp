@@ -1,21 +1,12 @@
 #include "file_intake.h"
 
+#include "engine/book_reader.h"
 #include "platform/file_system.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace quillon {
-
-namespace {
-
-QString fileNameOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
-} // namespace
 
 bool isInBooksDirectory(const QString& path, const QString& booksDirectory)
 {

@@ -26,14 +26,6 @@ constexpr std::array<EscapeCode, 4> EscapeCodes{{
     {u"nu-", u""},
 }};
 
-// Code points of the bytes 0x80..0x9F in Windows-1252; the five unused bytes
-// keep their C1 control value.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 QString decodeText(const QByteArray& bytes)
 {
     if (isValidUtf8(bytes.constData(), bytes.size())) {
@@ -42,13 +34,7 @@ QString decodeText(const QByteArray& bytes)
             text.remove(0, 1);
         return text;
     }
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *out++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
-    }
-    return text;
+    return decodeCp1252(bytes);
 }
 
 // True when the "-792" at position in text must be escaped so that it is not

@@ -1,5 +1,6 @@
 #include "library/preference_file.h"
 
+#include "engine/book_reader.h"
 #include "engine/rounding.h"
 #include "library/directory_setup.h"
 #include "library/line_file.h"
@@ -463,6 +464,15 @@ bool isRow(qint16 row)
     return row >= 0 && row < ShelfTableRows;
 }
 
+// The preference file of shelf row row; empty for a row outside the table
+// or one without a usable file name.
+QString rowPreferencePath(const LibraryContext& context, qint16 row)
+{
+    if (!isRow(row))
+        return {};
+    return PreferenceFilePath(context.directories, context.shelf.ShelfTable[row].PreferenceFile);
+}
+
 // What a write puts into the file, gathered once.
 struct WritePlan {
     bool FromSummary = false;
@@ -605,12 +615,6 @@ QStringList rewrittenLines(const QStringList& old, const WritePlan& plan,
     return lines;
 }
 
-QString fileNameOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
 // The lines of the preference file at path, or nothing. *missing tells
 // whether there is no file at all (as opposed to one that cannot be read).
 std::optional<QStringList> readPreferenceLines(const QString& path, bool* missing)
@@ -680,10 +684,9 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
     // The summary of a book is saved into that book's own file; every other
     // write concerns the book being read.
     const qint16 row = FromSummary ? BookNum : book.CurrentShelfIndex;
-    if (!isRow(row) || !isRow(BookNum))
+    if (!isRow(BookNum))
         return false;
-    const QString path = PreferenceFilePath(context.directories,
-                                            context.shelf.ShelfTable[row].PreferenceFile);
+    const QString path = rowPreferencePath(context, row);
     if (path.isEmpty())
         return false;
 
@@ -712,11 +715,7 @@ namespace {
 // CurrentShelfIndex); nothing when it has none or it cannot be read.
 std::optional<QStringList> readOpenBookFile(const LibraryContext& context)
 {
-    const qint16 row = context.book.CurrentShelfIndex;
-    if (!isRow(row))
-        return std::nullopt;
-    const QString path = PreferenceFilePath(context.directories,
-                                            context.shelf.ShelfTable[row].PreferenceFile);
+    const QString path = rowPreferencePath(context, context.book.CurrentShelfIndex);
     if (path.isEmpty())
         return std::nullopt;
     return readFileLines(path);
@@ -760,11 +759,7 @@ QStringList ReadIndexWords(const LibraryContext& context)
 
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, QString* error)
 {
-    const qint16 row = context.book.CurrentShelfIndex;
-    if (!isRow(row))
-        return false;
-    const QString path = PreferenceFilePath(context.directories,
-                                            context.shelf.ShelfTable[row].PreferenceFile);
+    const QString path = rowPreferencePath(context, context.book.CurrentShelfIndex);
     if (path.isEmpty())
         return false;
     const std::optional<QStringList> read = readFileLines(path);
@@ -788,10 +783,7 @@ bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, 
 
 std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& context, qint16 row)
 {
-    if (!isRow(row))
-        return std::nullopt;
-    const QString path = PreferenceFilePath(context.directories,
-                                            context.shelf.ShelfTable[row].PreferenceFile);
+    const QString path = rowPreferencePath(context, row);
     if (path.isEmpty())
         return std::nullopt;
     const std::optional<QStringList> read = readFileLines(path);
