@@ -5,6 +5,7 @@
 // index replacement must change nothing; a summary must read back as saved.
 #include "fuzz_check.h"
 
+#include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "library/preference_file.h"
 #include "platform/qt_file_system.h"
@@ -24,9 +25,7 @@ const QStringList Markers{"Notes:", "Notes End:", "Index words:", "Index End:", 
 struct World {
     World()
     {
-        directories.DataDirectory = directory.path() + QStringLiteral("/");
-        directories.TempFilePath = directories.DataDirectory + QStringLiteral("temp.tmp");
-        directories.ShelfFilePath = directories.DataDirectory + QStringLiteral("Book.prf");
+        setDataDirectory(directories, directory.path());
         shelf.LastShelfIndex = 0;
         shelf.ShelfTable[0] = {QStringLiteral("/books/fuzz.txt"), QStringLiteral("Fuzz"),
                                QStringLiteral("BK0.PRF")};

@@ -4,6 +4,7 @@
 // header lines and every entry beyond the table still in the file.
 #include "fuzz_check.h"
 
+#include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "library/shelf_list.h"
 #include "platform/qt_file_system.h"
@@ -21,9 +22,7 @@ using namespace quillon;
 struct World {
     World()
     {
-        directories.DataDirectory = directory.path() + QStringLiteral("/");
-        directories.TempFilePath = directories.DataDirectory + QStringLiteral("temp.tmp");
-        directories.ShelfFilePath = directories.DataDirectory + QStringLiteral("Book.prf");
+        setDataDirectory(directories, directory.path());
     }
 
     void reset()

@@ -4,6 +4,7 @@
 // loss, and rewrites interrupted at each step.
 #include "test_support.h"
 
+#include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "index/index_loading.h"
 #include "library/preference_file.h"
@@ -81,10 +82,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_directory.isValid());
-        directories.DataDirectory = m_directory.path() + QStringLiteral("/data/");
+        setDataDirectory(directories, m_directory.path() + QStringLiteral("/data/"));
         ASSERT_TRUE(QDir().mkpath(directories.DataDirectory));
-        directories.TempFilePath = directories.DataDirectory + QStringLiteral("temp.tmp");
-        directories.ShelfFilePath = directories.DataDirectory + QStringLiteral("Book.prf");
         shelf.LastShelfIndex = 0;
         shelf.ShelfTable[0] = {QStringLiteral("/home/reader/books/moby.txt"),
                                QStringLiteral("Moby Dick"), QStringLiteral("BK0.PRF")};

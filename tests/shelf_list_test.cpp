@@ -3,6 +3,7 @@
 // damaged lists, the limit of the shelf table, and interrupted rewrites.
 #include "test_support.h"
 
+#include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "library/preference_file.h"
 #include "library/shelf_list.h"
@@ -60,10 +61,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_directory.isValid());
-        directories.DataDirectory = m_directory.path() + QStringLiteral("/data/");
+        setDataDirectory(directories, m_directory.path() + QStringLiteral("/data/"));
         ASSERT_TRUE(QDir().mkpath(directories.DataDirectory));
-        directories.TempFilePath = directories.DataDirectory + QStringLiteral("temp.tmp");
-        directories.ShelfFilePath = directories.DataDirectory + QStringLiteral("Book.prf");
         book.BookIsOpen = true;
         book.CurrentBookPath = QStringLiteral("/home/reader/books/moby.txt");
         steps.RememberReadingPosition = [this] {

@@ -56,6 +56,15 @@ bool makeDirectoryWhenEmpty(FileSystem& files, const QString& directory)
 
 } // namespace
 
+void setDataDirectory(Directories& directories, const QString& dataDirectory)
+{
+    directories.DataDirectory = dataDirectory;
+    if (!directories.DataDirectory.endsWith(u'/'))
+        directories.DataDirectory += u'/';
+    directories.TempFilePath = directories.DataDirectory + TempFileName;
+    directories.ShelfFilePath = directories.DataDirectory + ShelfFileName;
+}
+
 QString GetShortName(const QString& InString)
 {
     QString name = fileNameOf(InString);
@@ -118,8 +127,7 @@ Directories DirectorySetup(SettingsStore& settings, FileSystem& files,
     if (makeDirectoryWhenEmpty(files, directories.BooksDirectory) && files.exists(guide))
         files.copyFile(guide, directories.BooksDirectory + GuideFileName);
 
-    directories.TempFilePath = directories.DataDirectory + TempFileName;
-    directories.ShelfFilePath = directories.DataDirectory + ShelfFileName;
+    setDataDirectory(directories, directories.DataDirectory);
     directories.OpenDialogDirectory = directories.BooksDirectory;
     return directories;
 }

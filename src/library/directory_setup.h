@@ -32,6 +32,10 @@ inline constexpr QLatin1StringView GuideFileName{"helpfile.txt"};
 // separate directories.
 QString GetShortName(const QString& InString);
 
+// Sets DataDirectory (ending with "/") and the scratch and bookshelf list
+// files in it.
+void setDataDirectory(Directories& directories, const QString& dataDirectory);
+
 // Where a first run puts the program directory: the per-user application
 // data directory, which QCoreApplication's organisation and application
 // names decide. Empty when the platform has none.
