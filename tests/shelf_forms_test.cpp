@@ -205,3 +205,26 @@ TEST(MoveCopyFormTest, ArrowKeysMoveTheChoice)
     });
     EXPECT_EQ(form.chooseIntake(), IntakeChoice::Copy);
 }
+
+// Closing the dialog without OK must never move (and so delete) the file.
+TEST(MoveCopyFormTest, ClosingWithoutOkLeavesTheFile)
+{
+    MoveCopyForm form(nullptr);
+    whenShown(form, [&] { form.close(); });
+    EXPECT_EQ(form.chooseIntake(), IntakeChoice::Leave);
+    whenShown(form, [&] { QTest::keyClick(&form, Qt::Key_Escape); });
+    EXPECT_EQ(form.chooseIntake(), IntakeChoice::Leave);
+}
+
+TEST(SummaryFormTest, EnterAndEscapeClose)
+{
+    SummaryForm form(nullptr);
+    PreferenceSummary summary;
+    summary.TitleText = QStringLiteral("A title");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        whenShown(form, [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, key); });
+        form.showSummary(summary, nullptr);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.titleText()->text(), QStringLiteral("A title"));
+    }
+}

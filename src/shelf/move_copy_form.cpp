@@ -43,6 +43,7 @@ MoveCopyForm::MoveCopyForm(QWidget* mainWindow)
     setMaximumWidth(560);
     label->setWordWrap(true);
     connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_confirmed = true;
         m_ok->setEnabled(false);
         m_ok->setDefault(false);
         hide();
@@ -69,6 +70,10 @@ void MoveCopyForm::keyPressEvent(QKeyEvent* event)
         m_ok->click();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -86,7 +91,10 @@ IntakeChoice MoveCopyForm::chooseIntake()
     for (QRadioButton* option : m_options)
         option->setChecked(false);
     m_group->setExclusive(true);
+    m_confirmed = false;
     showAndWaitUntilHidden(*this, m_mainWindow);
+    if (!m_confirmed)
+        return IntakeChoice::Leave;
     if (m_options[0]->isChecked())
         return IntakeChoice::Move;
     if (m_options[1]->isChecked())

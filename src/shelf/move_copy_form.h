@@ -19,6 +19,8 @@ class MoveCopyForm : public QWidget, public MoveCopyDialog {
 public:
     explicit MoveCopyForm(QWidget* mainWindow);
 
+    // The option chosen with OK. A window closed another way (its title bar,
+    // Escape) moves and copies nothing: the file is left where it is.
     IntakeChoice chooseIntake() override;
 
     QRadioButton* option(int element) const { return m_options.at(element); }
@@ -35,6 +37,7 @@ private:
     QButtonGroup* m_group;
     std::array<QRadioButton*, 3> m_options{};
     QPushButton* m_ok;
+    bool m_confirmed = false; // OK ended the last showing
 };
 
 } // namespace quillon

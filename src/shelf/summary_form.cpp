@@ -3,6 +3,7 @@
 #include "modal_wait.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,7 +39,21 @@ void SummaryForm::showSummary(const PreferenceSummary& summary, QWidget* owner)
     m_author->setText(summary.AuthorText);
     m_font->setText((summary.FontNameText + QLatin1Char(' ') + summary.FontSizeText).trimmed());
     m_notes->setPlainText(summary.NoteText);
+    m_close->setFocus();
     showAndWaitUntilHidden(*this, owner);
+}
+
+void SummaryForm::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        hide();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 } // namespace quillon

@@ -17,13 +17,17 @@ class SummaryForm : public QWidget {
 public:
     explicit SummaryForm(QWidget* parent);
 
-    // Shows the summary and waits until it is closed; owner is disabled meanwhile.
+    // Shows the summary and waits until it is closed; nothing else takes
+    // input meanwhile. Enter and Escape close it, as the Close button does.
     void showSummary(const PreferenceSummary& summary, QWidget* owner);
 
     QLabel* titleText() const { return m_title; }
     QLabel* authorText() const { return m_author; }
     QPlainTextEdit* noteText() const { return m_notes; }
     QPushButton* closeButton() const { return m_close; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* m_title;
