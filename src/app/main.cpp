@@ -6,6 +6,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -34,7 +35,9 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         // Opened from the event loop, once the window is shown and laid out.
-        const QString path = arguments.at(1);
+        // Made absolute, so that a book put on the shelf is found again
+        // whatever directory the program is started from.
+        const QString path = QFileInfo(arguments.at(1)).absoluteFilePath();
         QTimer::singleShot(0, &app, [&quillon, path] { quillon.openBook(path); });
     }
     return app.exec();
