@@ -158,6 +158,15 @@ QStringList linesBetween(const QStringList& lines, qsizetype begin, qsizetype en
     return lines.mid(begin, end - begin);
 }
 
+// The text of a section's lines, escapes undone.
+QStringList sectionText(const QStringList& lines, const Section& section)
+{
+    QStringList text;
+    for (qsizetype i = section.bodyBegin; i < section.bodyEnd; ++i)
+        text.append(unescapeField(lines.at(i)));
+    return text;
+}
+
 // The number at the start of text, read the way the old reader did: blanks
 // anywhere are passed over, the number ends at the first character that
 // cannot continue it, and text without a number gives 0. With commaDecimal a
@@ -733,8 +742,7 @@ void GetBookPreferences(bool ChangeFonts, LibraryContext& context)
 
     readFontAndPosition(lines, layout.headEnd, ChangeFonts, context);
 
-    for (qsizetype i = layout.index.bodyBegin; i < layout.index.bodyEnd; ++i)
-        context.book.IndexWords.append(unescapeField(lines.at(i)));
+    context.book.IndexWords.append(sectionText(lines, layout.index));
 
     // Formatting an open book anew keeps the bookmarks it has.
     if (!ChangeFonts)
@@ -750,11 +758,7 @@ QStringList ReadIndexWords(const LibraryContext& context)
     const std::optional<QStringList> read = readOpenBookFile(context);
     if (!read)
         return {};
-    const Layout layout = parseLayout(*read);
-    QStringList words;
-    for (qsizetype i = layout.index.bodyBegin; i < layout.index.bodyEnd; ++i)
-        words.append(unescapeField(read->at(i)));
-    return words;
+    return sectionText(*read, parseLayout(*read).index);
 }
 
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, QString* error)
@@ -803,10 +807,7 @@ std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& con
     summary.FontNameText = valueOfLine(4);
     summary.FontSizeText = valueOfLine(5);
     const Layout layout = parseLayout(lines);
-    QStringList notes;
-    for (qsizetype i = layout.notes.bodyBegin; i < layout.notes.bodyEnd; ++i)
-        notes.append(unescapeField(lines.at(i)));
-    summary.NoteText = notes.join(u'\n');
+    summary.NoteText = sectionText(lines, layout.notes).join(u'\n');
     return summary;
 }
 
