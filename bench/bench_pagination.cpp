@@ -4,46 +4,15 @@
 #include "engine/page_display.h"
 #include "engine/page_layout.h"
 #include "engine/pagination.h"
-#include "engine/reading_view.h"
 #include "platform/qt_event_pump.h"
 #include "reference_paginator.h"
+#include "session/session_view.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextLayout>
 
 namespace quillon::bench {
-
-namespace {
-
-// A reading window without widgets: pages of a fixed size, nothing shown.
-class HeadlessView : public ReadingView {
-public:
-    explicit HeadlessView(const QSizeF& page)
-        : m_page(page)
-    {
-    }
-    QSizeF pageSize(ReadingWindow) const override { return m_page; }
-    void showPages(ReadingWindow, const QString&, const QString&) override {}
-    void clearMainPages() override {}
-    QString pageText(int) const override { return {}; }
-    void selectOnPage(int, int, int) override {}
-    void setTurnPageVisible(int, bool) override {}
-    void setSliderVisible(bool) override {}
-    void setPageLabel(const QString&) override {}
-    void setPageLabelVisible(bool) override {}
-    void setGotoLabelsVisible(bool) override {}
-    void setGotoPage(const QString&) override {}
-    void disableButtons() override {}
-    void enableButtons() override {}
-    void updateProcessLabel(const QString&) override {}
-    void setBusyCursor(bool) override {}
-
-private:
-    QSizeF m_page;
-};
-
-} // namespace
 
 PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font)
 {
@@ -52,11 +21,12 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     DisplayFont displayFont;
     displayFont.name = font.family();
     displayFont.size = font.pointSizeF();
-    HeadlessView view(page);
     QtEventPump events;
-    EngineHooks hooks;
+    // What would be shown goes nowhere: no window observes it.
+    SessionView view(book, pages, events);
+    view.setPageSize(ReadingWindow::Main, page);
     PageDisplay display(pages, book, view, events);
-    Pagination pagination(pages, book, displayFont, view, display, events, hooks);
+    Pagination pagination(pages, displayFont, view, display, events);
 
     PaginationRun run;
     qint32 numberOfPages = 0;

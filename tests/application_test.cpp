@@ -63,7 +63,7 @@ protected:
     QTemporaryDir m_outside;
     ScriptedPlatform m_platform;
     QuillonApp m_app{m_platform.platform(), m_dir.path()};
-    ScriptedBookshelfDialog m_shelfDialog{m_app.bookshelf()};
+    ScriptedBookshelfDialog m_shelfDialog{m_app.session().bookshelf()};
     ScriptedMoveCopyDialog m_moveCopy;
 };
 
@@ -131,7 +131,7 @@ TEST_F(ApplicationTest, TheBooksFontComesBackWithIt)
     const QString source = elsewhere(QStringLiteral("fonts.txt"));
     m_app.displayFont().name = QStringLiteral("DejaVu Serif");
     m_app.displayFont().size = 11;
-    window().setDisplayFont(m_app.displayFont().font());
+    m_app.session().setDisplayFont(m_app.displayFont());
     ASSERT_TRUE(m_app.openBook(source)); // Leave: read where it is
     m_platform.inputBox.queueAnswer(QStringLiteral("Fonts"));
     click(AddElement);
@@ -141,7 +141,7 @@ TEST_F(ApplicationTest, TheBooksFontComesBackWithIt)
     // Another font meanwhile; the book brings its own back to the pages.
     m_app.displayFont().name = QStringLiteral("DejaVu Sans");
     m_app.displayFont().size = 14;
-    window().setDisplayFont(m_app.displayFont().font());
+    m_app.session().setDisplayFont(m_app.displayFont());
     m_shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
     click(OpenElement);
     ASSERT_TRUE(m_app.book().BookIsOpen);

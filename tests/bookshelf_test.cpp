@@ -62,7 +62,7 @@ TEST(BookshelfTest, WholeRoadFromTheDriveToTheShelfAndBack)
     qint32 spread = 7;
     rig.display.DisplayPages(spread);
     rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
-    ASSERT_TRUE(rig.shelf.CloseCurrentBook(false, rig.book.CurrentShelfIndex));
+    ASSERT_TRUE(rig.session.CloseCurrentBook(CloseQuestion::Ask));
     EXPECT_FALSE(rig.book.BookIsOpen);
     EXPECT_EQ(rig.pages.PageCount, 0);
 
@@ -73,7 +73,7 @@ TEST(BookshelfTest, WholeRoadFromTheDriveToTheShelfAndBack)
     ASSERT_TRUE(rig.book.BookIsOpen);
     EXPECT_TRUE(rig.book.BookIsListed);
     EXPECT_EQ(rig.pages.CurrentPage, 7);
-    EXPECT_EQ(rig.captions.last(), QStringLiteral("The Tale"));
+    EXPECT_EQ(rig.view.captions.last(), QStringLiteral("The Tale"));
     EXPECT_EQ(rig.view.statusHistory.mid(rig.view.statusHistory.lastIndexOf(QStringLiteral("Opening Book"))),
               (QStringList{"Opening Book", "Getting bookmarks", "Formatting pages", "Loading index", ""}));
     EXPECT_EQ(rig.moveCopy.calls, 1); // a listed book is not offered for intake
@@ -90,7 +90,7 @@ TEST(BookshelfTest, WholeRoadFromTheDriveToTheShelfAndBack)
     EXPECT_FALSE(QFile::exists(preferenceFile));
     EXPECT_FALSE(rig.book.BookIsListed);
     EXPECT_TRUE(rig.book.BookIsOpen); // cancelling the dialog keeps the book open
-    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    ASSERT_TRUE(rig.session.CloseCurrentBook(CloseQuestion::DontAsk));
     EXPECT_FALSE(QFile::exists(preferenceFile));
     EXPECT_TRUE(QFile::exists(copy)); // the book file itself stays
     EXPECT_EQ(rig.platform.unexpectedCalls(), 0);
@@ -104,7 +104,7 @@ TEST(BookshelfTest, MissingFileOfAListedBook)
     rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("gone.txt"), "Short book."));
     ASSERT_TRUE(rig.book.BookIsOpen);
     ASSERT_EQ(rig.addToShelf(QStringLiteral("Gone")), AddToShelfResult::Added);
-    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    ASSERT_TRUE(rig.session.CloseCurrentBook(CloseQuestion::DontAsk));
     QFile::remove(rig.book.CurrentBookPath);
 
     rig.platform.messageBox.queueAnswer(MessageAnswer::Yes); // delete it?
@@ -138,7 +138,7 @@ TEST(BookshelfTest, UnlistingAnEntryAboveTheOpenBook)
     EXPECT_TRUE(rig.book.BookIsListed);
     qint32 spread = 5;
     rig.display.DisplayPages(spread);
-    ASSERT_TRUE(rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex));
+    ASSERT_TRUE(rig.session.CloseCurrentBook(CloseQuestion::DontAsk));
     QFile file(secondFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

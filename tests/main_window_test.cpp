@@ -2,7 +2,7 @@
 // turning pages with keys, buttons and the slider, the size rules, and
 // re-paginating after a burst of size changes.
 #include "app/application.h"
-#include "app/center_window.h"
+#include "platform/qt/center_window.h"
 #include "app/main_window.h"
 #include "app/page_slider.h"
 #include "app/page_view.h"
@@ -49,6 +49,26 @@ QString firstBookLine(const PageView* page)
     }
     return {};
 }
+
+// Counts the paginations that end (and the books that close) in a session.
+class PaginationCounter : public SessionObserver {
+public:
+    explicit PaginationCounter(ReaderSession& session)
+        : m_session(session)
+    {
+        m_session.addObserver(this);
+    }
+    ~PaginationCounter() override { m_session.removeObserver(this); }
+    void sessionChanged(Changes changes) override
+    {
+        if (changes & Change::Pages)
+            ++count;
+    }
+    int count = 0;
+
+private:
+    ReaderSession& m_session;
+};
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
 {
@@ -425,12 +445,8 @@ TEST_F(MainWindowTest, SliderEndsShowFirstAndLastSpread)
 TEST_F(MainWindowTest, ResizeBurstRepaginatesOnceAndKeepsPlace)
 {
     ASSERT_FALSE(openBookOfPages(6).isEmpty());
-    int repaginations = 0;
-    auto showCaption = m_app.hooks().showBookCaption;
-    m_app.hooks().showBookCaption = [&] {
-        ++repaginations;
-        showCaption();
-    };
+    const PaginationCounter paginations(m_app.session());
+    const int& repaginations = paginations.count;
     QTest::keyClick(window().page(0), Qt::Key_PageDown);
     ASSERT_EQ(left(), 3);
     const QString place = firstBookLine(window().page(0));
@@ -459,8 +475,8 @@ TEST_F(MainWindowTest, ResizeBurstRepaginatesOnceAndKeepsPlace)
 TEST_F(MainWindowTest, ResizeBackToSameSizeDoesNotRepaginate)
 {
     ASSERT_FALSE(openBookOfPages(6).isEmpty());
-    int repaginations = 0;
-    m_app.hooks().showBookCaption = [&] { ++repaginations; };
+    const PaginationCounter paginations(m_app.session());
+    const int& repaginations = paginations.count;
     m_app.pageDisplay().showSpreadOf(3);
 
     window().resize(700, 500);
@@ -491,8 +507,9 @@ QString toolbarLooks(const BookMain& window)
 // toolbar is set for the open book.
 TEST_F(MainWindowTest, ToolbarStaysStillDuringLoadsAndRepaginations)
 {
-    QList<int> commands;
-    window().setCommandHandler([&](int element) { commands.append(element); });
+    QList<Command> commands;
+    QObject::connect(&window(), &BookMain::commandTriggered, &window(),
+                     [&](Command command) { commands.append(command); });
     QStringList looksDuringWork;
     m_platform.eventPump.onProcess = [&] {
         if (m_app.pages().LoadRunning) {
@@ -508,17 +525,11 @@ TEST_F(MainWindowTest, ToolbarStaysStillDuringLoadsAndRepaginations)
     EXPECT_TRUE(commands.isEmpty());
     EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EEEGGEEEEEE"));
 
-    // A re-pagination runs from emptying the index lists to the end of its
+    // A re-pagination counts as running from its start to the end of its
     // load.
     looksDuringWork.clear();
-    bool repaginating = false;
-    bool loadSeen = false;
-    m_app.hooks().clearIndexLists = [&] { repaginating = repaginating || !loadSeen; };
     m_platform.eventPump.onProcess = [&] {
-        loadSeen = loadSeen || (repaginating && m_app.pages().LoadRunning);
-        if (loadSeen && !m_app.pages().LoadRunning)
-            repaginating = false;
-        if (repaginating) {
+        if (m_app.pages().LoadRunning) {
             looksDuringWork.append(toolbarLooks(window()));
             QTest::mouseClick(window().toolbar()->button(OpenElement), Qt::LeftButton);
         }
@@ -541,7 +552,7 @@ TEST_F(MainWindowTest, FailedRepaginationLeavesTheToolbarForNoBook)
     const QString path = openBookOfPages(6);
     ASSERT_FALSE(path.isEmpty());
     ASSERT_TRUE(QFile::remove(path));
-    m_app.pagination().repaginateKeepingPlace();
+    m_app.session().repaginateKeepingPlace();
     EXPECT_FALSE(m_app.book().BookIsOpen);
     EXPECT_FALSE(m_app.pages().LoadRunning);
     EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EGGGGEEEGGE"));
@@ -553,8 +564,8 @@ TEST_F(MainWindowTest, FailedRepaginationLeavesTheToolbarForNoBook)
 TEST_F(MainWindowTest, SameSizeChangesNothing)
 {
     ASSERT_FALSE(openBookOfPages(6).isEmpty());
-    int repaginations = 0;
-    m_app.hooks().showBookCaption = [&] { ++repaginations; };
+    const PaginationCounter paginations(m_app.session());
+    const int& repaginations = paginations.count;
     m_app.pageDisplay().showSpreadOf(3);
     const QString left = window().page(0)->text();
     QResizeEvent same(window().centralWidget()->size(), window().centralWidget()->size());

@@ -2,6 +2,7 @@
 #include "engine/page_display.h"
 #include "platform/scripted_event_pump.h"
 #include "recording_view.h"
+#include "session/session_view.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,10 @@ protected:
 
     PageState pages;
     BookState book;
-    RecordingView view;
     ScriptedEventPump events;
-    PageDisplay display{pages, book, view, events};
+    SessionView session{book, pages, events};
+    RecordingView view{session};
+    PageDisplay display{pages, book, session, events};
 };
 
 } // namespace
@@ -72,7 +74,7 @@ TEST_F(PageDisplayTest, TurnButtonsAndSliderFollowTheSpread)
     EXPECT_EQ(pages.CurrentPage, 3);
 
     // A book of two pages never shows the slider.
-    view.sliderVisible = false;
+    session.setSliderVisible(false);
     openBookOf(2);
     EXPECT_FALSE(view.sliderVisible);
     EXPECT_FALSE(view.turnVisible[1]);
@@ -175,7 +177,7 @@ TEST_F(PageDisplayTest, SliderMapsPositionToSpread)
 
 TEST_F(PageDisplayTest, DisplayTextMarksFirstOccurrenceIgnoringCase)
 {
-    view.left = QStringLiteral("\r\n\r\nThe WORD and the word\r\n\r\n  1");
+    session.showPages(ReadingWindow::Main, QStringLiteral("\r\n\r\nThe WORD and the word\r\n\r\n  1"), QString());
     EXPECT_TRUE(display.DisplayText(0, QStringLiteral("word")));
     EXPECT_EQ(view.selectedPager, 0);
     EXPECT_EQ(view.selectedStart, 8);
@@ -190,7 +192,7 @@ TEST_F(PageDisplayTest, FullScreenSpreadLeavesMainWindowAlone)
 {
     openBookOf(6);
     pages.FullScreenMode = true;
-    view.pageLabel.clear();
+    session.setPageLabel(QString());
     qint32 page = 3;
     display.DisplayPages(page);
     EXPECT_EQ(view.fullLeft, QStringLiteral("page 3"));

@@ -1,12 +1,9 @@
 // Loading a book into pages: the stored page format, the reading position,
 // the page limit, progress and time-sliced events, and re-pagination.
 #include "book_generator.h"
-#include "engine/book_loader.h"
-#include "engine/page_display.h"
 #include "engine/page_layout.h"
-#include "engine/pagination.h"
-#include "platform/scripted_event_pump.h"
-#include "recording_view.h"
+#include "library/preference_file.h"
+#include "reader_rig.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -23,17 +20,12 @@ class PaginationTest : public ::testing::Test {
 protected:
     PaginationTest()
     {
-        font.name = QStringLiteral("DejaVu Sans");
-        font.size = 10;
+        view.setMainPageWidth(400);
         setLinesPerPage(20);
-        pagination.setReopen([this](const QString& path, qint16 type, bool changeFonts) {
-            ++reopens;
-            return loader.LoadBookWithPreferences(path, type, changeFonts);
-        });
     }
 
     // Page height that gives `lines` lines of book text.
-    void setLinesPerPage(int lines) { view.mainPage.setHeight((lines + 5) * pageLineHeight(font.font())); }
+    void setLinesPerPage(int lines) { view.setMainPageHeight((lines + 5) * pageLineHeight(font.font())); }
 
     QString writeBook(const QByteArray& bytes, const QString& name = QStringLiteral("book.txt"))
     {
@@ -46,7 +38,7 @@ protected:
     {
         book.CurrentBookPath = path;
         book.CurrentFileType = 1;
-        return loader.LoadBookWithPreferences(path, 1, true);
+        return rig.session.LoadBookWithPreferences(path, 1, BookFont::Read);
     }
 
     QByteArray sampleBook(qsizetype bytes = 30000)
@@ -57,16 +49,15 @@ protected:
     }
 
     QTemporaryDir dir;
-    PageState pages;
-    BookState book;
-    DisplayFont font;
-    RecordingView view;
-    ScriptedEventPump events;
-    EngineHooks hooks;
-    PageDisplay display{pages, book, view, events};
-    Pagination pagination{pages, book, font, view, display, events, hooks};
-    BookLoader loader{book, pagination, hooks};
-    int reopens = 0;
+    ReaderRig rig;
+    PageState& pages = rig.pages;
+    BookState& book = rig.book;
+    DisplayFont& font = rig.font;
+    RecordingView& view = rig.view;
+    ScriptedEventPump& events = rig.platform.eventPump;
+    PageDisplay& display = rig.display;
+    Pagination& pagination = rig.pagination;
+    ReaderSession& session = rig.session;
 };
 
 } // namespace
@@ -82,7 +73,7 @@ TEST_F(PaginationTest, StoredPageTextByteForByte)
 
     // The spaces bring "10" just to the middle of the page: one fewer does not.
     const QFontMetricsF metrics(font.font());
-    const double half = view.mainPage.width() / 2;
+    const double half = view.mainPage().width() / 2;
     EXPECT_GE(metrics.horizontalAdvance(spaces + QStringLiteral("10")), half);
     EXPECT_LT(metrics.horizontalAdvance(spaces.mid(1) + QStringLiteral("10")), half);
     EXPECT_EQ(storedPageText(QStringLiteral("x"), spaces, 123), QStringLiteral("\r\n\r\nx\r\n\r\n") + spaces + QStringLiteral("123"));
@@ -164,7 +155,7 @@ TEST_F(PaginationTest, TooManyPagesFailsCleanly)
 
 TEST_F(PaginationTest, TinyPageStillHoldsOneLine)
 {
-    view.mainPage.setHeight(1);
+    view.setMainPageHeight(1);
     ASSERT_TRUE(load(writeBook("one two three\r\n\r\nfour.")));
     EXPECT_EQ(pages.AllowableLines, 1);
     EXPECT_EQ(pages.PageCount, 4);
@@ -175,7 +166,7 @@ TEST_F(PaginationTest, UnreadableBookFails)
     EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(book.BookIsOpen);
     EXPECT_EQ(pages.PageCount, 0);
-    EXPECT_FALSE(loader.LoadBookWithPreferences(writeBook("x", QStringLiteral("x.rtf")), 0, true));
+    EXPECT_FALSE(session.LoadBookWithPreferences(writeBook("x", QStringLiteral("x.rtf")), 0, BookFont::Read));
 }
 
 // Events are processed in time slices, not after every piece, while the page
@@ -196,24 +187,26 @@ TEST_F(PaginationTest, RepaginationNeverStartsInsideALoad)
 {
     const QString path = writeBook(sampleBook(600 * 1024));
     int asked = 0;
+    int loads = 0;
     events.onProcess = [&] {
         if (pages.LoadRunning && asked < 2) {
             ++asked;
+            loads = view.pagesNotices;
             if (asked == 1)
-                pagination.ReloadPageArray();
+                session.ReloadPageArray();
             else
-                pagination.repaginateKeepingPlace();
-            EXPECT_EQ(reopens, 0);
+                session.repaginateKeepingPlace();
+            EXPECT_EQ(view.pagesNotices, loads);
         }
     };
     ASSERT_TRUE(load(path));
     events.onProcess = nullptr;
     ASSERT_EQ(asked, 2);
-    EXPECT_EQ(reopens, 0);
+    loads = view.pagesNotices;
     QCoreApplication::processEvents();
-    EXPECT_EQ(reopens, 1);
+    EXPECT_EQ(view.pagesNotices, loads + 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(reopens, 1);
+    EXPECT_EQ(view.pagesNotices, loads + 1);
 }
 
 // After the page size changes the reader stays where they were reading: the
@@ -221,37 +214,47 @@ TEST_F(PaginationTest, RepaginationNeverStartsInsideALoad)
 TEST_F(PaginationTest, RepaginationKeepsThePlace)
 {
     ASSERT_TRUE(load(writeBook(sampleBook())));
+    const int loads = view.pagesNotices;
     for (double factor : {0.6, 1.5}) {
         qint32 page = 9;
         display.DisplayPages(page);
         const qint64 place = pagination.bookOffsetOfPage(9);
-        view.mainPage.setWidth(view.mainPage.width() * factor);
-        pagination.repaginateKeepingPlace();
+        view.setMainPageWidth(view.mainPage().width() * factor);
+        session.repaginateKeepingPlace();
         const qint32 left = pages.CurrentPage;
         EXPECT_LE(pagination.bookOffsetOfPage(left), place) << factor;
         EXPECT_GT(pagination.bookOffsetOfPage(left + 2), place) << factor;
         EXPECT_NE(left, 9) << factor;
         EXPECT_EQ(view.left, pages.PageArray.at(left - 1)) << factor;
     }
-    EXPECT_EQ(reopens, 2);
+    EXPECT_EQ(view.pagesNotices, loads + 2);
 }
 
-TEST_F(PaginationTest, LoaderHandsOverIndexWordsAndBookmarks)
+// Opening a listed book takes the font from its preference file; paginating
+// it anew keeps the font in use. The index words read are let go once the
+// book is loaded.
+TEST_F(PaginationTest, ListedBookBringsItsFontOnlyWhenOpened)
 {
-    QStringList words;
-    int bookmarkPasses = 0;
-    QList<bool> preferenceReads;
-    hooks.addIndexWord = [&](const QString& w) { words.append(w); };
-    hooks.computeBookmarkPages = [&] { ++bookmarkPasses; };
-    hooks.readBookPreferences = [&](bool changeFonts) { preferenceReads.append(changeFonts); };
-    book.IndexWords = {QStringLiteral("whale"), QString(), QStringLiteral("sea")};
+    const QString path = writeBook("Call me Ishmael.");
+    rig.shelfState.ShelfTable[0] = ShelfEntry{path, QStringLiteral("Moby"), QStringLiteral("BK0.PRF")};
+    rig.shelfState.LastShelfIndex = 0;
+    book.CurrentShelfIndex = 0;
     book.BookIsListed = true;
-    ASSERT_TRUE(load(writeBook("Call me Ishmael.")));
-    EXPECT_EQ(words, (QStringList{"whale", "sea"}));
+    const DisplayFont reading = font;
+    DisplayFont stored = font;
+    stored.name = QStringLiteral("DejaVu Serif");
+    stored.size = 14;
+    session.setDisplayFont(stored);
+    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, rig.context));
+    session.setDisplayFont(reading);
+
+    book.IndexWords = {QStringLiteral("whale")};
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(font.name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(font.size, 14);
     EXPECT_TRUE(book.IndexWords.isEmpty());
-    EXPECT_EQ(bookmarkPasses, 1);
-    EXPECT_EQ(preferenceReads, QList<bool>{true});
-    book.BookIsListed = false;
-    ASSERT_TRUE(loader.LoadBookWithPreferences(book.CurrentBookPath, 1, false));
-    EXPECT_EQ(preferenceReads, QList<bool>{true});
+
+    session.setDisplayFont(reading);
+    ASSERT_TRUE(session.LoadBookWithPreferences(path, 1, BookFont::Keep));
+    EXPECT_EQ(font.name, QStringLiteral("DejaVu Sans"));
 }

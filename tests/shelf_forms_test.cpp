@@ -43,7 +43,7 @@ void listBooks(ReaderRig& rig, const QStringList& titles)
         rig.opener.openFromCommandLine(rig.elsewhere(title + QStringLiteral(".txt"), "Some text."));
         rig.addToShelf(title);
     }
-    rig.shelf.CloseCurrentBook(true, rig.book.CurrentShelfIndex);
+    rig.session.CloseCurrentBook(CloseQuestion::DontAsk);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "app/application.h"
 #include "app/page_view.h"
-#include "app/start_stop.h"
+#include "session/start_stop.h"
 #include "app/toolbar.h"
 
 #include "library/directory_setup.h"
@@ -110,10 +110,10 @@ TEST(PrepareToEnd, AsksThenClosesTheBookThenSaves)
         pages.PageCount = 2;
         DisplayFont font;
         messages.queueAnswer(row.answer);
-        QList<bool> closes;
+        int closes = 0;
         qsizetype writesBeforeClose = -1;
-        auto closeStep = [&](bool dontAsk) {
-            closes.append(dontAsk);
+        auto closeStep = [&] {
+            ++closes;
             writesBeforeClose = settings.writes.size();
         };
 
@@ -121,7 +121,7 @@ TEST(PrepareToEnd, AsksThenClosesTheBookThenSaves)
         ASSERT_FALSE(messages.calls.isEmpty());
         EXPECT_EQ(messages.calls.first(), quitQuestion);
         EXPECT_EQ(messages.calls.size(), 1); // a stored font: no greeting
-        EXPECT_EQ(closes, row.bookClosed ? QList<bool>({true}) : QList<bool>());
+        EXPECT_EQ(closes, row.bookClosed ? 1 : 0);
         if (row.bookClosed)
             EXPECT_EQ(writesBeforeClose, 0);
         const QStringList saved = {QStringLiteral("Font"), QStringLiteral("FontSize")};
@@ -362,6 +362,10 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
         EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
     }
     EXPECT_TRUE(m_platform.messageBox.calls.isEmpty());
+    // A greyed button's command does not run; run directly, Index finds the
+    // caption its dialog will have.
+    EXPECT_TRUE(app.indexCaption().isEmpty());
+    app.runCommand(Command::Index);
     EXPECT_EQ(app.indexCaption(), QStringLiteral("Index for ") + app.book().CurrentBookPath);
 }
 

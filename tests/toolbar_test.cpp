@@ -6,11 +6,13 @@
 #include "app/tool_help.h"
 #include "app/toolbar.h"
 
-#include "platform/scripted_event_pump.h"
+#include "platform/scripted_platform.h"
+#include "session/reader_session.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,11 +26,6 @@ void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace quillon {
-
-void PrintTo(const ButtonState& state, std::ostream* out)
-{
-    *out << "{" << state.element << ", " << (state.enable ? "enable" : "grey") << "}";
-}
 
 namespace {
 
@@ -94,63 +91,12 @@ TEST(ToolbarEntries, EveryElementHasItsPictures)
     }
 }
 
-TEST(ToolbarEntries, IndexCaptionTakesWhatFollowsTheFirstDash)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"Quillon 4.31 - My Story", "Index for My Story"},
-        {"Quillon 4.31 -   Spaced Title  ", "Index for Spaced Title"},
-        {"Quillon 4.31 - /books/a-b.txt", "Index for /books/a-b.txt"},
-        {"Quillon 4.31 - ", "Index for "},
-        {"Quillon 4.31", "Index for Quillon 4.31"},
-    };
-    for (const auto& [caption, expected] : rows)
-        EXPECT_EQ(indexDialogCaption(QString::fromLatin1(caption)), QString::fromLatin1(expected));
-}
-
-struct StepsRow {
-    const char* name;
-    bool open, listed, indexLoaded;
-    qint16 pageCount;
-    QList<ButtonState> steps;
-};
-
-// The rules of EnableButtons, step by step in their order.
-TEST(EnableButtonsSteps, FollowTheBookState)
-{
-    const QList<ButtonState> always = {{0, true}, {6, true}, {5, true}, {7, true}};
-    const StepsRow rows[] = {
-        {"no book", false, false, false, 0,
-         always + QList<ButtonState>{{8, false}, {11, false}, {4, false}, {1, false}, {2, false}, {3, false}}},
-        {"no book, pages left over", false, true, true, 9,
-         always + QList<ButtonState>{{8, false}, {11, false}, {4, false}, {1, false}, {2, false}, {3, true}}},
-        {"listed, index loaded", true, true, true, 9,
-         always + QList<ButtonState>{{11, true}, {1, true}, {8, true}, {4, true}, {2, false}, {3, true}}},
-        {"listed, index loaded, two pages", true, true, true, 2,
-         always + QList<ButtonState>{{11, true}, {1, true}, {8, true}, {2, false}, {3, false}}},
-        {"listed, no index", true, true, false, 9,
-         always + QList<ButtonState>{{11, true}, {1, true}, {8, true}, {4, false}, {2, false}, {3, true}}},
-        {"not listed", true, false, false, 9,
-         always + QList<ButtonState>{{11, true}, {1, true}, {8, true}, {4, false}, {2, true}, {3, false}}},
-        {"not listed, index loaded", true, false, true, 9,
-         always + QList<ButtonState>{{11, true}, {1, true}, {8, true}, {2, true}, {3, false}}},
-    };
-    for (const StepsRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        BookState book;
-        book.BookIsOpen = row.open;
-        book.BookIsListed = row.listed;
-        book.IndexIsLoaded = row.indexLoaded;
-        PageState pages;
-        pages.PageCount = row.pageCount;
-        EXPECT_EQ(enableButtonsSteps(book, pages), row.steps);
-    }
-}
-
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_window.setCommandHandler([this](int element) { m_commands.append(element); });
+        QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
+                         [this](Command command) { m_commands.append(toolbarElement(command)); });
         m_window.resize(800, 600);
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
@@ -162,10 +108,10 @@ protected:
 
     void setBook(bool open, bool listed, bool indexLoaded, qint16 pageCount)
     {
-        m_book.BookIsOpen = open;
-        m_book.BookIsListed = listed;
-        m_book.IndexIsLoaded = indexLoaded;
-        m_pages.PageCount = pageCount;
+        m_session.book().BookIsOpen = open;
+        m_session.book().BookIsListed = listed;
+        m_session.book().IndexIsLoaded = indexLoaded;
+        m_session.pages().PageCount = pageCount;
     }
 
     // "E" for enabled with its picture, "G" for greyed, "D" for disabled
@@ -188,10 +134,16 @@ protected:
         return result;
     }
 
-    BookState m_book;
-    PageState m_pages;
-    ScriptedEventPump m_events;
-    BookMain m_window{m_pages, m_book, m_events};
+    void SetButtonState(int element, bool enable) { m_session.view().SetButtonState(*commandOfElement(element), enable); }
+    void EnableButtons() { m_session.view().EnableButtons(); }
+    void DisableButtons() { m_session.view().DisableButtons(); }
+
+    QTemporaryDir m_dir;
+    ScriptedPlatform m_platform;
+    ScriptedEventPump& m_events = m_platform.eventPump;
+    ReaderSession m_session{m_platform.platform(), m_dir.path()};
+    PageState& m_pages = m_session.pages();
+    BookMain m_window{m_session};
     QList<int> m_commands;
 };
 
@@ -217,7 +169,7 @@ TEST_F(ToolbarTest, EnableButtonsSetsTheThreeStates)
         SCOPED_TRACE(row.name);
         setBook(row.open, row.listed, row.indexLoaded, row.pageCount);
         const int pumped = m_events.calls;
-        m_window.EnableButtons();
+        EnableButtons();
         QString expected = QString::fromLatin1(row.looks);
         expected.remove(8, 1); // the table has a column per element 0 to 8, 11, 12
         EXPECT_EQ(looks(), expected);
@@ -232,9 +184,9 @@ TEST_F(ToolbarTest, IndexLeftAsItWasKeepsItsLastState)
     for (bool lastState : {true, false}) {
         SCOPED_TRACE(lastState);
         setBook(true, true, true, 2);
-        m_window.SetButtonState(IndexElement, lastState);
-        m_window.DisableButtons();
-        m_window.EnableButtons();
+        SetButtonState(IndexElement, lastState);
+        DisableButtons();
+        EnableButtons();
         EXPECT_EQ(toolbar().button(IndexElement)->isEnabled(), lastState);
         EXPECT_EQ(toolbar().buttonPicture(IndexElement)->look(), lastState ? QIcon::Normal : QIcon::Disabled);
     }
@@ -244,15 +196,15 @@ TEST_F(ToolbarTest, IndexLeftAsItWasKeepsItsLastState)
 TEST_F(ToolbarTest, DisableButtonsKeepsTheLookButStopsTheButtons)
 {
     setBook(true, false, false, 6);
-    m_window.EnableButtons();
+    EnableButtons();
     const QString before = looks();
     ASSERT_EQ(before, QStringLiteral("EEEGGEEEEEE"));
     const int pumped = m_events.calls;
-    m_window.DisableButtons();
+    DisableButtons();
     EXPECT_EQ(looks(), QStringLiteral("DDDGGDDDDDE"));
     EXPECT_GT(m_events.calls, pumped);
 
-    m_window.EnableButtons();
+    EnableButtons();
     EXPECT_EQ(looks(), before);
 }
 
@@ -261,16 +213,16 @@ TEST_F(ToolbarTest, DisableButtonsKeepsTheLookButStopsTheButtons)
 TEST_F(ToolbarTest, EnableButtonsDuringALoadLeavesTheToolbarStill)
 {
     setBook(false, false, false, 0);
-    m_window.EnableButtons();
+    EnableButtons();
     m_pages.LoadRunning = true;
-    m_window.DisableButtons();
-    m_window.EnableButtons();
+    DisableButtons();
+    EnableButtons();
     EXPECT_EQ(looks(), QStringLiteral("DGGGGDDDGGE"));
     QTest::mouseClick(toolbar().button(OpenElement), Qt::LeftButton);
     EXPECT_TRUE(m_commands.isEmpty());
 
     m_pages.LoadRunning = false;
-    m_window.EnableButtons();
+    EnableButtons();
     EXPECT_EQ(looks(), QStringLiteral("EGGGGEEEGGE"));
 }
 
@@ -285,7 +237,7 @@ struct ClickRow {
 TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
 {
     setBook(false, false, false, 0);
-    m_window.EnableButtons();
+    EnableButtons();
     const ClickRow rows[] = {
         {OpenElement, true, false},  {OpenElement, true, true},   {FontElement, true, true},
         {ExitElement, true, false},  {HelpElement, true, true},   {CloseElement, false, false},
@@ -303,12 +255,12 @@ TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
     }
 }
 
-// SetButtonState from the engine's hook draws the look and sets both parts.
+// SetButtonState in the session draws the look and sets both parts.
 TEST_F(ToolbarTest, SetButtonStateDrawsTheLookAndSetsBothParts)
 {
     for (int element : ToolbarElements) {
         for (bool enable : {false, true}) {
-            m_window.SetButtonState(element, enable);
+            SetButtonState(element, enable);
             const ButtonPicture* picture = toolbar().buttonPicture(element);
             EXPECT_EQ(toolbar().button(element)->isEnabled(), enable) << element;
             EXPECT_EQ(picture->isEnabled(), enable) << element;
@@ -339,7 +291,7 @@ TEST_F(ToolbarTest, ButtonsStandInARowAlongTheTop)
 TEST_F(ToolbarTest, PointingAtAButtonShowsItsToolHelpUnderIt)
 {
     setBook(false, false, false, 0);
-    m_window.EnableButtons();
+    EnableButtons();
     for (int element : {OpenElement, AboutElement, HelpElement}) {
         SCOPED_TRACE(element);
         QTest::mouseMove(toolbar().buttonPicture(element), QPoint(5, 5));
@@ -365,7 +317,7 @@ TEST_F(ToolbarTest, PointingAtAButtonShowsItsToolHelpUnderIt)
 TEST_F(ToolbarTest, GreyedButtonShowsNoToolHelp)
 {
     setBook(false, false, false, 0);
-    m_window.EnableButtons();
+    EnableButtons();
     QTest::mouseMove(toolbar().button(CloseElement), QPoint(10, 10));
     EXPECT_FALSE(toolHelp().ToolTimer().isActive());
     EXPECT_EQ(toolHelp().lastButton(), -1);
@@ -409,7 +361,7 @@ TEST_F(ToolbarTest, ToolHelpCycleCountsSixTicks)
 TEST_F(ToolbarTest, ClickHidesToolHelp)
 {
     setBook(false, false, false, 0);
-    m_window.EnableButtons();
+    EnableButtons();
     for (int ticksBeforeClick : {0, 1, 3}) {
         SCOPED_TRACE(ticksBeforeClick);
         while (toolHelp().cycleRunning())

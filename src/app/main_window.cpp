@@ -1,15 +1,14 @@
 #include "main_window.h"
 
-#include "center_window.h"
+#include "platform/qt/center_window.h"
 #include "page_slider.h"
 #include "page_view.h"
 #include "tool_help.h"
 #include "toolbar.h"
 
-#include "engine/page_display.h"
-#include "engine/pagination.h"
-#include "platform/event_pump.h"
+#include "session/reader_session.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,15 +22,15 @@
 
 namespace quillon {
 
-BookMain::BookMain(const PageState& pages, const BookState& book, EventPump& events, QWidget* parent)
+BookMain::BookMain(ReaderSession& session, QWidget* parent)
     : QMainWindow(parent)
-    , m_pages(pages)
-    , m_book(book)
-    , m_events(events)
+    , m_session(session)
 {
     m_central = new QWidget(this);
     m_central->setMouseTracking(true);
     setCentralWidget(m_central);
+    createActions();
+    createPageKeys();
     createToolbar();
     createPages();
     createBottomStrip();
@@ -42,21 +41,58 @@ BookMain::BookMain(const PageState& pages, const BookState& book, EventPump& eve
     m_resizeTimer.setInterval(ResizeSettleMs);
     connect(&m_resizeTimer, &QTimer::timeout, this, &BookMain::sizeSettled);
 
-    // Keys reach the window before the control that has the focus, so the
-    // pages turn wherever the focus is.
-    qApp->installEventFilter(this);
+    // The pointer leaving the slider for the pages or the background hides
+    // the "Go to:" labels; the central widget also reports size changes.
+    for (QWidget* watched : {m_central, static_cast<QWidget*>(m_page[0]), static_cast<QWidget*>(m_page[1])})
+        watched->installEventFilter(this);
+    m_session.addObserver(this);
+    sessionChanged(Changes::fromInt(~0u));
 }
 
 BookMain::~BookMain()
 {
-    qApp->removeEventFilter(this);
+    m_session.removeObserver(this);
     m_resizeTimer.stop();
     setBusyCursor(false);
 }
 
+void BookMain::createActions()
+{
+    // The access key of each caption ("&Open": Alt+O). Two captions share a
+    // letter each: Alt+A adds the book to the shelf rather than showing the
+    // About box, and Alt+I shows the index; String Search takes the usual
+    // Find key instead.
+    for (Command command : AllCommands) {
+        auto* action = new QAction(commandCaption(command), this);
+        action->setObjectName(QStringLiteral("Action%1").arg(toolbarElement(command)));
+        if (command != Command::About && command != Command::Search)
+            action->setShortcut(QKeySequence::mnemonic(commandCaption(command)));
+        connect(action, &QAction::triggered, this, [this, command] {
+            m_toolHelp->hideText();
+            emit commandTriggered(command);
+        });
+        addAction(action);
+        m_actions.append(action);
+    }
+    action(Command::Search)->setShortcut(QKeySequence::Find);
+    action(Command::FullScreen)->setShortcut(QKeySequence::FullScreen);
+}
+
+void BookMain::createPageKeys()
+{
+    // The keys that turn pages work wherever the focus is in this window.
+    for (int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
+        auto* turn = new QAction(this);
+        turn->setShortcut(QKeySequence(key));
+        turn->setAutoRepeat(true);
+        connect(turn, &QAction::triggered, this, [this, key] { m_session.pageDisplay().mainWindowKey(key); });
+        addAction(turn);
+    }
+}
+
 void BookMain::createToolbar()
 {
-    m_toolbar = new Toolbar(m_central);
+    m_toolbar = new Toolbar(m_actions, m_central);
     m_toolHelp = new ToolHelp(m_central);
     connect(m_toolbar, &Toolbar::buttonClicked, this, &BookMain::Button_Click);
     connect(m_toolbar, &Toolbar::buttonPointedAt, this, &BookMain::ShowButton);
@@ -114,57 +150,20 @@ void BookMain::connectControls()
     for (int i = 0; i < 2; ++i) {
         QToolButton* button = m_turnPage[i];
         connect(button, &QToolButton::clicked, this, [this, i, button] {
-            if (m_display)
-                m_display->turnPageClicked(i);
+            m_session.pageDisplay().turnPageClicked(i);
             button->setEnabled(false);
             button->setEnabled(true);
         });
     }
     connect(m_pageSlider, &PageSlider::pressed, this, [this](Qt::MouseButton button, double x, double width) {
-        if (m_display)
-            m_display->sliderPressed(button, x, width);
+        m_session.pageDisplay().sliderPressed(button, x, width);
     });
     connect(m_pageSlider, &PageSlider::moved, this, [this](Qt::MouseButtons buttons, double x, double width) {
-        if (m_display)
-            m_display->sliderMoved(buttons, x, width);
+        m_session.pageDisplay().sliderMoved(buttons, x, width);
     });
     connect(m_pageSlider, &PageSlider::released, this, [this](double x, double width) {
-        if (m_display)
-            m_display->sliderReleased(x, width);
+        m_session.pageDisplay().sliderReleased(x, width);
     });
-}
-
-void BookMain::attachEngine(PageDisplay* display, Pagination* pagination)
-{
-    m_display = display;
-    m_pagination = pagination;
-}
-
-void BookMain::setCommandHandler(std::function<void(int element)> runCommand)
-{
-    m_runCommand = std::move(runCommand);
-}
-
-void BookMain::setCloseQuestion(std::function<bool()> mayClose)
-{
-    m_mayClose = std::move(mayClose);
-}
-
-void BookMain::setDisplayFont(const QFont& font)
-{
-    for (PageView* page : m_page)
-        page->setPageFont(font);
-}
-
-void BookMain::setProductTitle(const QString& productTitle)
-{
-    m_productTitle = productTitle;
-    setWindowTitle(productTitle);
-}
-
-void BookMain::setBookCaption(const QString& bookName)
-{
-    setWindowTitle(bookName.isEmpty() ? m_productTitle : m_productTitle + QStringLiteral(" - ") + bookName);
 }
 
 int BookMain::labelHeight() const
@@ -212,6 +211,7 @@ void BookMain::ArrangeMainWindow(bool KeepVisible)
     m_currentProcessLabel->setGeometry(half - pageWidth / 2, pageTop + pageHeight, pageWidth, rowHeight);
 
     m_laidOutSize = QSize(width, height);
+    m_session.setPageSize(ReadingWindow::Main, QSizeF(m_page[2]->size()));
     if (!KeepVisible)
         setUpdatesEnabled(true);
 }
@@ -239,14 +239,8 @@ void BookMain::sizeChanged(const QSize& size)
     }
     if (size == m_laidOutSize)
         return;
-    const bool repaginate = m_book.BookIsOpen && !m_pages.LoadRunning;
-    if (repaginate) {
-        // The pages no longer fit; they come back once the size settles.
-        clearMainPages();
-        setPageLabel(QString());
-        setTurnPageVisible(0, false);
-        setTurnPageVisible(1, false);
-    }
+    // The pages no longer fit; they come back once the size settles.
+    m_session.pageSizeChanging();
     ArrangeMainWindow(false);
     m_resizeTimer.start();
 }
@@ -257,118 +251,26 @@ void BookMain::sizeSettled()
     // edge, where it would fight the window manager.
     if (centresAfterSizeChange(windowState()))
         CenterWindow(this);
-    if (!m_book.BookIsOpen || !m_pagination || !m_display)
-        return;
-    if (QSizeF(m_page[2]->size()) == m_measuredPageSize && !m_pages.LoadRunning) {
-        // Back at the size the book was paginated for: show the spread again.
-        m_display->showSpreadOf(m_pages.CurrentPage);
-        return;
-    }
-    setBusyCursor(true);
-    m_pagination->repaginateKeepingPlace();
+    m_session.pageSizeSettled();
 }
 
 bool BookMain::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!m_display || !widget || widget->window() != this)
-            break;
-        return m_display->mainWindowKey(static_cast<QKeyEvent*>(event)->key());
-    }
-    case QEvent::MouseMove:
-        if (m_display && (watched == m_central || watched == m_page[0] || watched == m_page[1]))
-            m_display->pointerLeftSlider();
-        break;
-    case QEvent::Resize:
-        if (watched == m_central)
-            sizeChanged(static_cast<QResizeEvent*>(event)->size());
-        break;
-    default:
-        break;
-    }
+    if (watched == m_central && event->type() == QEvent::Resize)
+        sizeChanged(static_cast<QResizeEvent*>(event)->size());
+    else if (event->type() == QEvent::MouseMove)
+        m_session.pageDisplay().pointerLeftSlider();
     return QMainWindow::eventFilter(watched, event);
-}
-
-QSizeF BookMain::pageSize(ReadingWindow window) const
-{
-    Q_UNUSED(window); // there is no full-screen window yet
-    // The size asked for when a load measures its pages is the size the
-    // book is then paginated for.
-    m_measuredPageSize = QSizeF(m_page[2]->size());
-    return m_measuredPageSize;
-}
-
-void BookMain::showPages(ReadingWindow window, const QString& left, const QString& right)
-{
-    if (window != ReadingWindow::Main)
-        return;
-    m_page[0]->setText(left);
-    m_page[1]->setText(right);
-}
-
-void BookMain::clearMainPages()
-{
-    for (PageView* page : m_page)
-        page->setText(QString());
-}
-
-QString BookMain::pageText(int pager) const
-{
-    return (pager == 0 || pager == 1) ? m_page[pager]->text() : QString();
-}
-
-void BookMain::selectOnPage(int pager, int start, int length)
-{
-    if (pager == 0 || pager == 1)
-        m_page[pager]->select(start, length);
-}
-
-void BookMain::setTurnPageVisible(int index, bool visible)
-{
-    if (index == 0 || index == 1)
-        m_turnPage[index]->setVisible(visible);
-}
-
-void BookMain::setSliderVisible(bool visible)
-{
-    m_pageSlider->setVisible(visible);
-}
-
-void BookMain::setPageLabel(const QString& caption)
-{
-    m_pageLabel->setText(caption);
-    placePageLabel();
-    // The page label changes whenever a spread is shown, so the slider's
-    // marker follows it here.
-    m_pageSlider->setPosition(m_pages.CurrentPage, m_pages.PageCount);
-}
-
-void BookMain::setPageLabelVisible(bool visible)
-{
-    m_pageLabel->setVisible(visible);
-}
-
-void BookMain::setGotoLabelsVisible(bool visible)
-{
-    m_gotoLabel[0]->setVisible(visible);
-    m_gotoLabel[1]->setVisible(visible);
-}
-
-void BookMain::setGotoPage(const QString& caption)
-{
-    m_gotoLabel[1]->setText(caption);
-    m_gotoLabel[1]->resize(m_gotoLabel[1]->sizeHint().width(), m_gotoLabel[1]->height());
 }
 
 void BookMain::Button_Click(int Index)
 {
     m_toolHelp->hideText();
-    if (QWidget* button = m_toolbar->button(Index))
-        button->setFocus(Qt::MouseFocusReason);
-    if (m_runCommand)
-        m_runCommand(Index);
+    ToolbarButton* button = m_toolbar->button(Index);
+    if (!button)
+        return;
+    button->setFocus(Qt::MouseFocusReason);
+    button->action()->trigger();
 }
 
 void BookMain::ShowButton(int WhichButton)
@@ -380,58 +282,71 @@ void BookMain::ShowButton(int WhichButton)
     m_toolHelp->ShowButton(WhichButton, toolHelpText(WhichButton), place);
 }
 
-void BookMain::SetButtonState(int element, bool enable)
+void BookMain::sessionChanged(Changes changes)
 {
-    m_toolbar->SetButtonState(element, enable);
+    if (changes & Change::Spread)
+        showPages();
+    if (changes & Change::Selection)
+        showSelection();
+    if (changes & Change::Navigation)
+        showNavigation();
+    if (changes & Change::Status)
+        m_currentProcessLabel->setText(m_session.display().status.processLabel);
+    if (changes & Change::Busy)
+        setBusyCursor(m_session.display().status.busy);
+    if (changes & Change::Caption)
+        setWindowTitle(m_session.windowCaption());
+    if (changes & Change::Font) {
+        for (PageView* page : m_page)
+            page->setPageFont(m_session.displayFont().font());
+    }
+    if (changes & Change::Commands)
+        showCommands();
 }
 
-void BookMain::EnableButtons()
+void BookMain::showPages()
 {
-    if (m_pages.LoadRunning) {
-        // A click now would start new work in the middle of the load.
-        m_toolbar->disableAllButHelp();
-        m_events.processPendingEvents();
-        return;
+    const SurfaceState& surface = m_session.display().surface(ReadingWindow::Main);
+    m_page[0]->setText(surface.left);
+    m_page[1]->setText(surface.right);
+}
+
+void BookMain::showSelection()
+{
+    const PageSelection& selection = m_session.display().surface(ReadingWindow::Main).selection;
+    if (selection.pager == 0 || selection.pager == 1)
+        m_page[selection.pager]->select(selection.start, selection.length);
+}
+
+void BookMain::showNavigation()
+{
+    const NavigationState& navigation = m_session.display().surface(ReadingWindow::Main).navigation;
+    for (int i = 0; i < 2; ++i)
+        m_turnPage[i]->setVisible(navigation.turnPageVisible[i]);
+    m_pageSlider->setVisible(navigation.sliderVisible);
+    if (m_pageLabel->text() != navigation.pageLabel) {
+        m_pageLabel->setText(navigation.pageLabel);
+        placePageLabel();
     }
-    bool indexSet = false;
-    for (const ButtonState& step : enableButtonsSteps(m_book, m_pages)) {
-        SetButtonState(step.element, step.enable);
-        indexSet = indexSet || step.element == IndexElement;
+    m_pageLabel->setVisible(navigation.pageLabelVisible);
+    // The slider's marker follows the spread on display.
+    m_pageSlider->setPosition(m_session.pages().CurrentPage, m_session.pages().PageCount);
+    m_gotoLabel[0]->setVisible(navigation.gotoLabelsVisible);
+    m_gotoLabel[1]->setVisible(navigation.gotoLabelsVisible);
+    if (m_gotoLabel[1]->text() != navigation.gotoPage) {
+        m_gotoLabel[1]->setText(navigation.gotoPage);
+        m_gotoLabel[1]->resize(m_gotoLabel[1]->sizeHint().width(), m_gotoLabel[1]->height());
     }
-    // Left as it is, the Index command keeps the state it was last given,
-    // even when long work has stopped its button reacting since.
-    if (!indexSet)
-        SetButtonState(IndexElement, m_toolbar->intendedState(IndexElement));
-    if (m_hasBeenShown && isHidden() && !m_pages.FullScreenMode)
+}
+
+void BookMain::showCommands()
+{
+    const CommandState& commands = m_session.commands();
+    for (Command command : AllCommands)
+        action(command)->setEnabled(commands.isReacting(command));
+    m_toolbar->showCommandState(commands);
+    if (m_hasBeenShown && isHidden() && !m_session.pages().FullScreenMode)
         show();
-    m_events.processPendingEvents();
-}
-
-void BookMain::DisableButtons()
-{
-    m_toolbar->disableAllButHelp();
-    m_events.processPendingEvents();
-}
-
-void BookMain::UpdateProcessLabel(const QString& InString)
-{
-    m_currentProcessLabel->setText(InString);
-    m_events.processPendingEvents();
-}
-
-void BookMain::disableButtons()
-{
-    DisableButtons();
-}
-
-void BookMain::enableButtons()
-{
-    EnableButtons();
-}
-
-void BookMain::updateProcessLabel(const QString& text)
-{
-    UpdateProcessLabel(text);
 }
 
 void BookMain::closeEvent(QCloseEvent* event)
@@ -442,7 +357,7 @@ void BookMain::closeEvent(QCloseEvent* event)
         return;
     }
     m_askingToClose = true;
-    const bool mayClose = !m_mayClose || m_mayClose();
+    const bool mayClose = m_session.mayEndProgram();
     m_askingToClose = false;
     if (!mayClose) {
         event->ignore();

@@ -2,19 +2,19 @@
 // BookMain: the main window. It shows the toolbar with its tool help, two
 // facing pages, the hidden measuring page, the dividing line and the bottom
 // strip with the page-turning buttons, the page slider and the labels, and
-// lays them out for its size. It holds no reading logic: keys, button clicks
-// and slider movements go to the page display, toolbar commands to the
-// command handler, a settled size change goes to pagination, closing asks
-// the close question, and the engine shows its results through the
-// ReadingView interface.
-#include "engine/reader_state.h"
-#include "engine/reading_view.h"
+// lays them out for its size. It holds no reading logic: it observes the
+// reader session and shows its state (the main reading surface, the status
+// line, the caption, the enabled commands), and forwards keys, clicks,
+// slider movements and settled size changes to it. Each command has one
+// action here; the toolbar's buttons and the keys use the actions.
+#include "session/commands.h"
+#include "session/session_observer.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <array>
-#include <functional>
 
 class QFrame;
 class QLabel;
@@ -22,15 +22,13 @@ class QToolButton;
 
 namespace quillon {
 
-class EventPump;
-class PageDisplay;
 class PageSlider;
 class PageView;
-class Pagination;
+class ReaderSession;
 class ToolHelp;
 class Toolbar;
 
-class BookMain : public QMainWindow, public ReadingView {
+class BookMain : public QMainWindow, public SessionObserver {
     Q_OBJECT
 
 public:
@@ -46,22 +44,11 @@ public:
     // A burst of size changes re-paginates once, this long after the last.
     static constexpr int ResizeSettleMs = 150;
 
-    BookMain(const PageState& pages, const BookState& book, EventPump& events, QWidget* parent = nullptr);
+    explicit BookMain(ReaderSession& session, QWidget* parent = nullptr);
     ~BookMain() override;
 
-    // Where keys, clicks and settled size changes are sent; null detaches.
-    void attachEngine(PageDisplay* display, Pagination* pagination);
-    // Runs the command of a toolbar element.
-    void setCommandHandler(std::function<void(int element)> runCommand);
-    // Asked whenever the window is about to close; false keeps it open.
-    void setCloseQuestion(std::function<bool()> mayClose);
-
-    // Gives the display font to the three pages.
-    void setDisplayFont(const QFont& font);
-    // The base of the caption, shown alone while no book is open.
-    void setProductTitle(const QString& productTitle);
-    // The caption for an open book, or the bare product title for none.
-    void setBookCaption(const QString& bookName);
+    // The action of a command: its access key, and whether it reacts.
+    QAction* action(Command command) const { return m_actions.at(int(command)); }
 
     // Lays the controls out for the current inner size. Without KeepVisible
     // the window holds back its painting until the layout is done.
@@ -71,16 +58,6 @@ public:
     // mouse pointing at one.
     void Button_Click(int Index);
     void ShowButton(int WhichButton);
-    // Enables an element with its normal picture, or greys it.
-    void SetButtonState(int element, bool enable);
-    // Sets the toolbar for the state of the program. While a load runs the
-    // toolbar is left not reacting; the end of the load sets it.
-    void EnableButtons();
-    // Stops the toolbar reacting (all but Help) without changing its look,
-    // for the time of long work.
-    void DisableButtons();
-    // Shows a status text (the empty string clears it) at once.
-    void UpdateProcessLabel(const QString& InString);
 
     Toolbar* toolbar() const { return m_toolbar; }
     ToolHelp& toolHelp() const { return *m_toolHelp; }
@@ -93,24 +70,11 @@ public:
     QLabel* currentProcessLabel() const { return m_currentProcessLabel; }
     QFrame* centerLine() const { return m_centerLine; }
 
-    // ReadingView
-    QSizeF pageSize(ReadingWindow window) const override;
-    void showPages(ReadingWindow window, const QString& left, const QString& right) override;
-    void clearMainPages() override;
-    QString pageText(int pager) const override;
-    void selectOnPage(int pager, int start, int length) override;
-    void setTurnPageVisible(int index, bool visible) override;
-    void setSliderVisible(bool visible) override;
-    void setPageLabel(const QString& caption) override;
-    void setPageLabelVisible(bool visible) override;
-    void setGotoLabelsVisible(bool visible) override;
-    void setGotoPage(const QString& caption) override;
-    void disableButtons() override;
-    void enableButtons() override;
-    void updateProcessLabel(const QString& text) override;
-    void setBusyCursor(bool busy) override;
+    void sessionChanged(Changes changes) override;
 
 signals:
+    // A command's action was triggered, by its button or its key.
+    void commandTriggered(Command command);
     // The window has agreed to close: the program ends.
     void programEnding();
 
@@ -120,6 +84,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createActions();
+    void createPageKeys();
     void createToolbar();
     void createPages();
     void createBottomStrip();
@@ -128,15 +94,14 @@ private:
     void placePageLabel();
     void sizeChanged(const QSize& size);
     void sizeSettled();
+    void showPages();
+    void showSelection();
+    void showNavigation();
+    void showCommands();
+    void setBusyCursor(bool busy);
 
-    const PageState& m_pages;
-    const BookState& m_book;
-    EventPump& m_events;
-    PageDisplay* m_display = nullptr;
-    Pagination* m_pagination = nullptr;
-    std::function<void(int element)> m_runCommand;
-    std::function<bool()> m_mayClose;
-    QString m_productTitle;
+    ReaderSession& m_session;
+    QList<QAction*> m_actions; // one per command, in the order of Command
 
     QWidget* m_central = nullptr;
     Toolbar* m_toolbar = nullptr;
@@ -149,8 +114,7 @@ private:
     std::array<QLabel*, 2> m_gotoLabel{};
     QLabel* m_currentProcessLabel = nullptr;
 
-    QSize m_laidOutSize;                 // inner size at the last layout
-    mutable QSizeF m_measuredPageSize;   // page size the open book was paginated for
+    QSize m_laidOutSize; // inner size at the last layout
     QTimer m_resizeTimer;
     bool m_busy = false;
     bool m_hasBeenShown = false;

@@ -1,5 +1,6 @@
 #include "toolbar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,37 +20,11 @@ namespace quillon {
 
 namespace {
 
-struct ToolbarEntry {
-    int element;
-    const char* caption;
-    const char* toolHelp;
-    const char* picture; // resources/icons/<picture>.png and its @2x twin
+// The picture of each command: resources/icons/<name>.png and its @2x twin,
+// in the order of Command.
+constexpr const char* PictureNames[CommandCount] = {
+    "open", "close", "add", "mark", "index", "font", "about", "exit", "fullscreen", "search", "help",
 };
-
-// Captions and tool help texts are shown exactly as written here, "&Index"
-// on the String Search button included.
-constexpr ToolbarEntry Entries[] = {
-    {OpenElement, "&Open", " View The Reading List ", "open"},
-    {CloseElement, "&Close", " Close Current Book ", "close"},
-    {AddElement, "&Add", " Add This Book To Your Reading List ", "add"},
-    {BookmarksElement, "Mark", " Bookmarks ", "mark"},
-    {IndexElement, "&Index", " Show The Index ", "index"},
-    {FontElement, "&Font", " Change The Display Font ", "font"},
-    {AboutElement, "&About", " Brindle Software Information ", "about"},
-    {ExitElement, "&Exit", " Exit Program ", "exit"},
-    {FullScreenElement, "", " Full Screen ", "fullscreen"},
-    {StringSearchElement, "&Index", " String Search ", "search"},
-    {HelpElement, "&Help", " Help ", "help"},
-};
-
-const ToolbarEntry* entryOf(int element)
-{
-    for (const ToolbarEntry& entry : Entries) {
-        if (entry.element == element)
-            return &entry;
-    }
-    return nullptr;
-}
 
 // Space around the picture and the caption inside a button.
 constexpr int PictureTop = 3;
@@ -62,29 +37,29 @@ constexpr int MinimumButtonWidth = 56;
 
 bool isToolbarElement(int element)
 {
-    return entryOf(element) != nullptr;
+    return commandOfElement(element).has_value();
 }
 
 QString buttonCaption(int element)
 {
-    const ToolbarEntry* entry = entryOf(element);
-    return entry ? QString::fromLatin1(entry->caption) : QString();
+    const std::optional<Command> command = commandOfElement(element);
+    return command ? commandCaption(*command) : QString();
 }
 
 QString toolHelpText(int element)
 {
-    const ToolbarEntry* entry = entryOf(element);
-    return entry ? QString::fromLatin1(entry->toolHelp) : QString();
+    const std::optional<Command> command = commandOfElement(element);
+    return command ? commandToolHelp(*command) : QString();
 }
 
 QIcon buttonIcon(int element)
 {
-    const ToolbarEntry* entry = entryOf(element);
-    if (!entry)
+    const std::optional<Command> command = commandOfElement(element);
+    if (!command)
         return {};
     initToolbarResources();
     // The 64-pixel twin is for screens of twice the density.
-    const QLatin1StringView name(entry->picture);
+    const QLatin1StringView name(PictureNames[std::size_t(*command)]);
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(name), QSize(32, 32));
     icon.addFile(QStringLiteral(":/icons/%1@2x.png").arg(name), QSize(64, 64));
@@ -99,32 +74,6 @@ QPixmap EnabledPicture(int element, const QSize& size)
 QPixmap DisabledPicture(int element, const QSize& size)
 {
     return buttonIcon(element).pixmap(size, QIcon::Disabled);
-}
-
-QString indexDialogCaption(const QString& mainCaption)
-{
-    const qsizetype dash = mainCaption.indexOf(u'-');
-    return QStringLiteral("Index for ") + mainCaption.mid(dash + 1).trimmed();
-}
-
-QList<ButtonState> enableButtonsSteps(const BookState& book, const PageState& pages)
-{
-    QList<ButtonState> steps = {
-        {OpenElement, true}, {AboutElement, true}, {FontElement, true}, {ExitElement, true}};
-    const bool enoughPagesListed = pages.PageCount > 2 && book.BookIsListed;
-    if (book.BookIsOpen) {
-        steps += {{StringSearchElement, true}, {CloseElement, true}, {FullScreenElement, true}};
-        if (!book.IndexIsLoaded)
-            steps += {IndexElement, false};
-        else if (enoughPagesListed)
-            steps += {IndexElement, true};
-        steps += {AddElement, !book.BookIsListed};
-    } else {
-        steps += {{FullScreenElement, false}, {StringSearchElement, false}, {IndexElement, false},
-                  {CloseElement, false}, {AddElement, false}};
-    }
-    steps += {BookmarksElement, enoughPagesListed};
-    return steps;
 }
 
 ButtonPicture::ButtonPicture(const QIcon& icon, QWidget* parent)
@@ -154,17 +103,29 @@ void ButtonPicture::paintEvent(QPaintEvent*)
     painter.drawPixmap(rect(), picture());
 }
 
-ToolbarButton::ToolbarButton(int element, QWidget* parent)
+ToolbarButton::ToolbarButton(Command command, QAction* action, QWidget* parent)
     : QToolButton(parent)
-    , m_element(element)
-    , m_picture(new ButtonPicture(buttonIcon(element), this))
+    , m_command(command)
+    , m_action(action)
+    , m_picture(new ButtonPicture(buttonIcon(toolbarElement(command)), this))
 {
-    setObjectName(QStringLiteral("Button%1").arg(element));
-    m_picture->setObjectName(QStringLiteral("ButtonPicture%1").arg(element));
-    // The caption carries the access key: "&Open" answers Alt+O.
-    setText(buttonCaption(element));
+    setObjectName(QStringLiteral("Button%1").arg(element()));
+    m_picture->setObjectName(QStringLiteral("ButtonPicture%1").arg(element()));
+    // The caption is drawn with its access key underlined, but the key
+    // itself belongs to the action, so it is not claimed twice.
+    setText(commandCaption(command).remove(u'&'));
     setAutoRaise(true);
     setMouseTracking(true);
+    setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, this, [this] { setEnabled(m_action->isEnabled()); });
+}
+
+bool ToolbarButton::event(QEvent* event)
+{
+    // The tool help under the button takes the place of a tooltip.
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QToolButton::event(event);
 }
 
 void ToolbarButton::paintEvent(QPaintEvent*)
@@ -181,21 +142,22 @@ void ToolbarButton::paintEvent(QPaintEvent*)
     const int captionTop = m_picture->geometry().bottom() + 1 + CaptionGap;
     const QRect captionRect(0, captionTop, width(), height() - captionTop);
     painter.drawItemText(captionRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                         palette(), isEnabled(), text(), QPalette::ButtonText);
+                         palette(), isEnabled(), commandCaption(m_command), QPalette::ButtonText);
 }
 
 void ToolbarButton::mouseMoveEvent(QMouseEvent* event)
 {
-    emit pointedAt(m_element);
+    emit pointedAt(element());
     QToolButton::mouseMoveEvent(event);
 }
 
-Toolbar::Toolbar(QWidget* parent)
+Toolbar::Toolbar(const QList<QAction*>& actions, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Toolbar"));
-    for (int element : ToolbarElements) {
-        auto* button = new ToolbarButton(element, this);
+    for (Command command : AllCommands) {
+        const int element = toolbarElement(command);
+        auto* button = new ToolbarButton(command, actions.at(int(command)), this);
         m_buttons.insert(element, button);
         connect(button, &QToolButton::clicked, this, [this, element] { emit buttonClicked(element); });
         connect(button, &ToolbarButton::pointedAt, this, &Toolbar::buttonPointedAt);
@@ -234,22 +196,12 @@ ButtonPicture* Toolbar::buttonPicture(int element) const
     return button ? button->picture() : nullptr;
 }
 
-void Toolbar::SetButtonState(int element, bool enable)
-{
-    ToolbarButton* button = m_buttons.value(element);
-    if (!button)
-        return;
-    m_intended.insert(element, enable);
-    button->picture()->setLook(enable ? QIcon::Normal : QIcon::Disabled);
-    button->setEnabled(enable);
-    button->picture()->setEnabled(enable);
-}
-
-void Toolbar::disableAllButHelp()
+void Toolbar::showCommandState(const CommandState& state)
 {
     for (ToolbarButton* button : std::as_const(m_buttons)) {
-        if (button->element() != HelpElement)
-            button->setEnabled(false);
+        const bool enabled = state.isEnabled(button->command());
+        button->picture()->setLook(enabled ? QIcon::Normal : QIcon::Disabled);
+        button->picture()->setEnabled(enabled);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's toolbar: the picture buttons `Button` 0 to 8, 11 and 12
 // along its top, each with its caption, its picture (`ButtonPicture`) and its
-// tool help text, and the rules that decide which commands the reader may
-// use in each state of the program. The toolbar only reports clicks and the
-// mouse pointing at a button; the main window runs the commands.
-#include "engine/reader_state.h"
+// tool help text. Each button stands for the action of its command: it
+// reacts when the action is enabled, and a click triggers it. Which commands
+// are enabled is decided by the reader session; the toolbar only shows it.
+#include "session/commands.h"
 
 #include <QIcon>
 #include <QList>
@@ -13,9 +13,12 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QAction;
+
 namespace quillon {
 
-// Element numbers of the toolbar's commands. There are no elements 9 and 10.
+// Element numbers of the toolbar's buttons (toolbarElement of each command).
+// There are no elements 9 and 10.
 enum ToolbarElement : int {
     OpenElement = 0,
     CloseElement = 1,
@@ -49,24 +52,6 @@ QIcon buttonIcon(int element);
 QPixmap EnabledPicture(int element, const QSize& size);
 QPixmap DisabledPicture(int element, const QSize& size);
 
-// The caption of the index dialog for a main window caption: "Index for "
-// and what follows the caption's first "-", without surrounding blanks (the
-// whole caption when it has none).
-QString indexDialogCaption(const QString& mainCaption);
-
-// One toolbar command enabled (with its normal picture) or greyed.
-struct ButtonState {
-    int element = 0;
-    bool enable = false;
-
-    bool operator==(const ButtonState&) const = default;
-};
-
-// What EnableButtons sets, in its order, for the state of the book. The
-// Index command is left out when the rules leave it as it is: index loaded,
-// but too few pages or a book that is not listed.
-QList<ButtonState> enableButtonsSteps(const BookState& book, const PageState& pages);
-
 // A picture area drawn over the upper part of its button. It draws the
 // picture it was last given, stretched to its whole area; the mouse goes
 // through it to the button beneath, so pointing at or clicking the picture
@@ -92,14 +77,17 @@ private:
 };
 
 // One toolbar button: a flat button with its picture on top and its
-// caption (with its access key underlined) beneath.
+// caption (with its access key underlined) beneath. It reacts while its
+// command's action is enabled; the action carries the access key.
 class ToolbarButton : public QToolButton {
     Q_OBJECT
 
 public:
-    ToolbarButton(int element, QWidget* parent);
+    ToolbarButton(Command command, QAction* action, QWidget* parent);
 
-    int element() const { return m_element; }
+    Command command() const { return m_command; }
+    int element() const { return toolbarElement(m_command); }
+    QAction* action() const { return m_action; }
     ButtonPicture* picture() const { return m_picture; }
 
 signals:
@@ -107,11 +95,13 @@ signals:
     void pointedAt(int element);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    int m_element;
+    Command m_command;
+    QAction* m_action;
     ButtonPicture* m_picture;
 };
 
@@ -122,20 +112,16 @@ public:
     // Picture size in device-independent pixels.
     static constexpr int PictureSize = 32;
 
-    explicit Toolbar(QWidget* parent = nullptr);
+    // actions holds the action of each command, in the order of Command.
+    Toolbar(const QList<QAction*>& actions, QWidget* parent = nullptr);
 
     // The button of an element; null for a number without one.
     ToolbarButton* button(int element) const { return m_buttons.value(element); }
     ButtonPicture* buttonPicture(int element) const;
 
-    // Draws the normal or greyed picture of an element, then enables or
-    // disables both its button and its picture.
-    void SetButtonState(int element, bool enable);
-    // The state the last SetButtonState gave an element (enabled before any).
-    bool intendedState(int element) const { return m_intended.value(element, true); }
-    // Disables the buttons of every element but Help without changing their
-    // pictures: the toolbar looks as it did but does not react.
-    void disableAllButHelp();
+    // Draws each command's normal or greyed picture and enables its picture
+    // with it. Whether the button reacts follows its action.
+    void showCommandState(const CommandState& state);
 
     // Width and height of each button.
     QSize buttonSize() const;
@@ -146,7 +132,6 @@ signals:
 
 private:
     QMap<int, ToolbarButton*> m_buttons;
-    QMap<int, bool> m_intended;
 };
 
 } // namespace quillon

@@ -2,10 +2,11 @@
 
 #include "platform/event_pump.h"
 #include "rounding.h"
+#include "session/session_view.h"
 
 namespace quillon {
 
-PageDisplay::PageDisplay(PageState& pages, BookState& book, ReadingView& view, EventPump& events)
+PageDisplay::PageDisplay(PageState& pages, const BookState& book, SessionView& view, EventPump& events)
     : m_pages(pages)
     , m_book(book)
     , m_view(view)
@@ -47,10 +48,10 @@ bool PageDisplay::DisplayText(qint16 Pager, const QString& SearchWord)
 {
     if (SearchWord.isEmpty())
         return false;
-    const qsizetype found = m_view.pageText(Pager).indexOf(SearchWord, 0, Qt::CaseInsensitive);
+    const qsizetype found = m_view.pageText(ReadingWindow::Main, Pager).indexOf(SearchWord, 0, Qt::CaseInsensitive);
     if (found < 0)
         return false;
-    m_view.selectOnPage(Pager, int(found), int(SearchWord.size()));
+    m_view.selectOnPage(ReadingWindow::Main, Pager, int(found), int(SearchWord.size()));
     return true;
 }
 

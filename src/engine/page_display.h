@@ -3,7 +3,6 @@
 // the main window, the page-turning buttons and the page slider all end in
 // DisplayPages. Also marks a word on a page for the search and index.
 #include "reader_state.h"
-#include "reading_view.h"
 
 #include <QString>
 #include <Qt>
@@ -11,10 +10,11 @@
 namespace quillon {
 
 class EventPump;
+class SessionView;
 
 class PageDisplay {
 public:
-    PageDisplay(PageState& pages, BookState& book, ReadingView& view, EventPump& events);
+    PageDisplay(PageState& pages, const BookState& book, SessionView& view, EventPump& events);
 
     // Shows the spread holding PageNumber; corrects it to the left page shown.
     void DisplayPages(qint32& PageNumber);
@@ -45,8 +45,8 @@ private:
     void showSliderPage(qint32 page);
 
     PageState& m_pages;
-    BookState& m_book;
-    ReadingView& m_view;
+    const BookState& m_book;
+    SessionView& m_view;
     EventPump& m_events;
 };
 

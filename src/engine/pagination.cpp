@@ -7,11 +7,9 @@
 #include "platform/event_pump.h"
 #include "platform/time_sliced_pump.h"
 #include "rounding.h"
+#include "session/session_view.h"
 
 #include <QFontMetricsF>
-#include <QTimer>
-
-#include <utility>
 
 namespace quillon {
 
@@ -58,15 +56,13 @@ QString spacesToMiddle(const QFont& font, double pageWidth)
     return spaces;
 }
 
-Pagination::Pagination(PageState& pages, BookState& book, DisplayFont& font, ReadingView& view,
-                       PageDisplay& display, EventPump& events, EngineHooks& hooks)
+Pagination::Pagination(PageState& pages, DisplayFont& font, SessionView& view, PageDisplay& display,
+                       EventPump& events)
     : m_pages(pages)
-    , m_book(book)
     , m_font(font)
     , m_view(view)
     , m_display(display)
     , m_events(events)
-    , m_hooks(hooks)
 {
 }
 
@@ -75,20 +71,21 @@ void Pagination::GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces)
     const QFont font = m_font.font();
     const ReadingWindow filled = m_pages.FullScreenMode ? ReadingWindow::FullScreen : ReadingWindow::Main;
     const QSizeF page = m_view.pageSize(filled);
+    m_pages.PaginatedPageSize = page;
     Lines = linesForPage(page.height(), pageLineHeight(font));
     const double average = QFontMetricsF(font).averageCharWidth();
     CharPerLine = qint16(average > 0 ? std::min(32767.0, page.width() / average) : 0);
     Spaces += spacesToMiddle(font, m_view.pageSize(ReadingWindow::Main).width());
 }
 
-void Pagination::CleanUpModGUI(qint16 BeforeAfter, qint16& AllowableLines, QString& SpaceString)
+void Pagination::CleanUpModGUI(LoadStage stage, qint16& AllowableLines, QString& SpaceString)
 {
-    if (BeforeAfter != 0) {
+    if (stage == LoadStage::Before) {
         if (!m_pages.FullScreenMode) {
-            m_view.disableButtons();
-            m_view.clearMainPages();
+            m_view.DisableButtons();
+            m_view.clearPages(ReadingWindow::Main);
             m_view.setSliderVisible(false);
-            m_view.enableButtons();
+            m_view.EnableButtons();
         }
         qint16 lines = 0;
         qint16 charPerLine = 0;
@@ -113,13 +110,13 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     Q_UNUSED(FileType);
     NumberOfPages = 0;
     m_pages.LoadRunning = true;
-    CleanUpModGUI(1, m_pages.AllowableLines, m_pages.SpaceString);
+    CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
 
     const bool needLineFeeds = DoWeNeedLineFeeds(NameOfBookFile);
     BookPieceReader reader;
     auto fail = [this] {
         m_pages.PageCount = 0;
-        finishLoad();
+        m_pages.LoadRunning = false;
         endOfLoadToolbar();
         return false;
     };
@@ -172,7 +169,7 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     NumberOfPages = qint32(pages.size());
     m_pages.PageArray = std::move(pages);
     m_pages.PageCount = qint16(NumberOfPages);
-    finishLoad();
+    m_pages.LoadRunning = false;
 
     qint32 shown = 1;
     if (position != 0 && startPage != 0)
@@ -180,64 +177,9 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     else if (position > 0 && position >= storedCharacters && NumberOfPages > 0)
         shown = NumberOfPages; // the reader had reached the last spread
     m_display.DisplayPages(shown);
-    CleanUpModGUI(0, m_pages.AllowableLines, m_pages.SpaceString);
+    CleanUpModGUI(LoadStage::After, m_pages.AllowableLines, m_pages.SpaceString);
     endOfLoadToolbar();
     return true;
-}
-
-void Pagination::ReloadPageArray()
-{
-    if (m_pages.LoadRunning) {
-        // Carried out once, after the running load.
-        m_repaginationWaiting = std::max(m_repaginationWaiting, Waiting::Reload);
-        return;
-    }
-    if (m_pages.FullScreenMode) {
-        if (m_reopen && m_reopen(m_book.CurrentBookPath, m_book.CurrentFileType, false))
-            m_view.updateProcessLabel(QStringLiteral("Formatting pages"));
-        m_view.setBusyCursor(false);
-        m_view.updateProcessLabel(QString());
-        return;
-    }
-    // From here the re-pagination counts as running, so the toolbar stays
-    // still and nothing starts another one while the book is reopened.
-    m_pages.LoadRunning = true;
-    m_view.disableButtons();
-    m_view.clearMainPages();
-    m_view.showPages(ReadingWindow::FullScreen, QString(), QString());
-    m_view.setSliderVisible(false);
-    m_view.setTurnPageVisible(0, false);
-    m_view.setTurnPageVisible(1, false);
-    m_view.setPageLabel(QString());
-    callHook(m_hooks.clearIndexLists);
-
-    m_view.updateProcessLabel(QStringLiteral("Opening Book"));
-    CleanUpModGUI(1, m_pages.AllowableLines, m_pages.SpaceString);
-    m_view.disableButtons();
-    if (!m_reopen || !m_reopen(m_book.CurrentBookPath, m_book.CurrentFileType, false)) {
-        finishLoad();
-        // The book could not be reopened: the toolbar is set for no book.
-        m_view.enableButtons();
-        m_view.setBusyCursor(false);
-        m_view.updateProcessLabel(QString());
-        return;
-    }
-    callHook(m_hooks.clearIndexLists);
-    callHook(m_hooks.showBookCaption);
-
-    m_view.updateProcessLabel(QStringLiteral("Formatting pages"));
-    if (m_book.BookIsListed) {
-        m_book.IndexIsLoaded = true;
-        m_view.updateProcessLabel(QStringLiteral("Loading index"));
-        callHook(m_hooks.loadPreviousIndex);
-        if (m_pages.PageCount > 2)
-            callHook(m_hooks.setButtonState, 4, true);
-    } else {
-        m_book.IndexIsLoaded = false;
-    }
-    m_view.enableButtons();
-    m_view.setBusyCursor(false);
-    m_view.updateProcessLabel(QString());
 }
 
 qint32 Pagination::positionOfPage(qint32 pageNumber) const
@@ -264,24 +206,6 @@ qint32 Pagination::findPageOfPosition(qint32 position) const
         start = end;
     }
     return 0;
-}
-
-void Pagination::repaginateKeepingPlace()
-{
-    if (m_pages.LoadRunning) {
-        // Carried out once, after the running load, with the values then.
-        m_repaginationWaiting = Waiting::KeepingPlace;
-        return;
-    }
-    if (!m_book.BookIsOpen)
-        return;
-    // Counted in book text: the decorations differ between paginations.
-    const qint64 place = bookOffsetOfPage(m_pages.CurrentPage);
-    ReloadPageArray();
-    if (m_pages.PageCount > 0) {
-        qint32 page = std::max<qint32>(1, findPageOfBookOffset(place));
-        m_display.DisplayPages(page);
-    }
 }
 
 namespace {
@@ -318,22 +242,7 @@ void Pagination::endOfLoadToolbar()
 {
     // The toolbar was kept from reacting while the load ran.
     if (!m_pages.FullScreenMode)
-        m_view.enableButtons();
-}
-
-void Pagination::finishLoad()
-{
-    m_pages.LoadRunning = false;
-    const Waiting waiting = std::exchange(m_repaginationWaiting, Waiting::Nothing);
-    if (waiting == Waiting::Nothing)
-        return;
-    // Runs from the event loop, once the caller of this load has finished.
-    QTimer::singleShot(0, &m_deferredWork, [this, waiting] {
-        if (waiting == Waiting::KeepingPlace)
-            repaginateKeepingPlace();
-        else if (m_book.BookIsOpen)
-            ReloadPageArray();
-    });
+        m_view.EnableButtons();
 }
 
 } // namespace quillon

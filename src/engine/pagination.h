@@ -2,22 +2,19 @@
 // Pagination of the open book: measures the reading area, reads the book
 // file piece by piece into the measuring page, stores each page taken in
 // PageArray with its decorations, and shows the spread of the reading
-// position. Also re-paginates the open book and computes reading positions.
-// Progress goes to the page label; events are processed in time slices so
-// the window stays responsive.
-#include "engine_hooks.h"
+// position. Also computes reading positions from pages and back. Progress
+// goes to the page label; events are processed in time slices so the window
+// stays responsive. Reopening the book around a pagination (its
+// preferences, index and caption) is the reader session's part.
 #include "reader_state.h"
-#include "reading_view.h"
 
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 namespace quillon {
 
 class EventPump;
 class PageDisplay;
+class SessionView;
 
 // Largest number of pages a book may have.
 constexpr qint32 MaxPageCount = 32767;
@@ -34,22 +31,21 @@ qint16 linesForPage(double pageHeight, double lineHeight);
 // Smallest run of spaces after which "10" reaches half of pageWidth.
 QString spacesToMiddle(const QFont& font, double pageWidth);
 
+// The two moments CleanUpModGUI tidies the window for.
+enum class LoadStage { Before, After };
+
 class Pagination {
 public:
-    using Reopen = std::function<bool(const QString& path, qint16 fileType, bool changeFonts)>;
+    Pagination(PageState& pages, DisplayFont& font, SessionView& view, PageDisplay& display,
+               EventPump& events);
 
-    Pagination(PageState& pages, BookState& book, DisplayFont& font, ReadingView& view,
-               PageDisplay& display, EventPump& events, EngineHooks& hooks);
-
-    // How a re-pagination opens the book again (the book loader).
-    void setReopen(Reopen reopen) { m_reopen = std::move(reopen); }
-
+    // Paginates the book file; false, with PageArray untouched and
+    // PageCount 0, when it cannot be read or has too many pages.
     bool LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages);
+    // Measures the page of the reading window; records the size in
+    // PaginatedPageSize.
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
-    void CleanUpModGUI(qint16 BeforeAfter, qint16& AllowableLines, QString& SpaceString);
-    // Paginates the open book again; asked for while a load runs, it is done
-    // once, after that load.
-    void ReloadPageArray();
+    void CleanUpModGUI(LoadStage stage, qint16& AllowableLines, QString& SpaceString);
     void RememberReadingPosition();
 
     // Total length of the stored texts of pages 1 .. pageNumber - 1.
@@ -63,27 +59,14 @@ public:
     // the last page for an offset beyond the book; 0 without pages.
     qint32 findPageOfBookOffset(qint64 offset) const;
 
-    // Paginates the open book again and shows the spread that holds the
-    // first character of the left page the reader was on. When a load is
-    // running, it is done once, after that load.
-    void repaginateKeepingPlace();
-
 private:
-    void finishLoad();
     void endOfLoadToolbar();
 
     PageState& m_pages;
-    BookState& m_book;
     DisplayFont& m_font;
-    ReadingView& m_view;
+    SessionView& m_view;
     PageDisplay& m_display;
     EventPump& m_events;
-    EngineHooks& m_hooks;
-    Reopen m_reopen;
-    // A re-pagination asked for while a load ran, done after it.
-    enum class Waiting { Nothing, Reload, KeepingPlace };
-    Waiting m_repaginationWaiting = Waiting::Nothing;
-    QObject m_deferredWork; // owns the queued re-pagination
 };
 
 } // namespace quillon

@@ -1,8 +1,9 @@
 #pragma once
 // The state of the book being read, held in plain structs that the
-// application object owns and hands to the units that read or change it.
+// reader session owns and hands to the units that read or change it.
 #include <QFont>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,7 @@ struct PageState {
     qint16 AllowableLines = 0;     // display lines of book text on one page
     QString SpaceString;           // brings a two-digit page number to mid-page
     bool LoadRunning = false;      // a load or re-pagination is under way
+    QSizeF PaginatedPageSize;      // the page size the book was last paginated for
 };
 
 // The index of the open book: one line per word, "word - pages", which the

@@ -2,30 +2,21 @@
 
 #include "engine/book_reader.h"
 #include "library/shelf_list.h"
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/open_file_dialog.h"
 
 namespace quillon {
-
-namespace {
-
-const QString ProgramName = QStringLiteral("Quillon");
-
-} // namespace
 
 QStringList bookFileFilters()
 {
     return {QStringLiteral("ASCII Text File (*.txt)"), QStringLiteral("Markup Language (*.htm*)")};
 }
 
-Bookshelf::Bookshelf(LibraryContext& context, IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
-                     EngineHooks& hooks, CloseBookSteps& closeSteps)
+Bookshelf::Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog)
     : m_context(context)
-    , m_index(index)
     , m_messages(messages)
     , m_fileDialog(fileDialog)
-    , m_hooks(hooks)
-    , m_closeSteps(closeSteps)
 {
 }
 
@@ -50,7 +41,7 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
         return ShelfChoice{path, true, row};
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
-    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, 4) == MessageAnswer::Yes) {
+    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Bookshelf) == MessageAnswer::Yes) {
         const bool removed = UnlistSelection(row);
         if (unlisted)
             *unlisted = removed;
@@ -70,7 +61,7 @@ std::optional<ShelfChoice> Bookshelf::GetNewFileName()
 std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
 {
     if (!FileExists(path)) {
-        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, 8);
+        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return std::nullopt;
     }
     return ShelfChoice{path, false, -1};
@@ -82,13 +73,13 @@ bool Bookshelf::UnlistSelection(qint16 row)
         return false;
     const QString question = QStringLiteral("All notes amd memos for this file will be lost") + QLatin1Char('\r')
         + QStringLiteral("but not the file itself... continue?");
-    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, 20) != MessageAnswer::Yes)
+    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Unlisting) != MessageAnswer::Yes)
         return false;
     QString error;
     if (!UnlistShelfEntry(row, m_context, &error)) {
         m_messages.show(QStringLiteral("The bookshelf could not be saved, so the book stays on it.")
                             + QLatin1Char('\r') + error,
-                        MessageButtons::Ok, ProgramName, 20);
+                        MessageButtons::Ok, ProgramName, HelpContext::Unlisting);
         return false;
     }
     return true;
@@ -102,33 +93,6 @@ PreferenceSummary Bookshelf::ViewSummaryInfo(qint16 row)
     if (row >= 0 && row < ShelfTableRows)
         fallback.TitleText = m_context.shelf.ShelfTable[row].Title.trimmed();
     return fallback;
-}
-
-bool Bookshelf::CloseCurrentBook(bool DontAsk, qint16 BookNum)
-{
-    Q_UNUSED(BookNum); // the book being read is always the one closed
-    if (!DontAsk
-        && m_messages.show(QStringLiteral("Close the current book?"), MessageButtons::YesNo, ProgramName, 8)
-            != MessageAnswer::Yes)
-        return false;
-    BookState& book = m_context.book;
-    PageState& pages = m_context.pages;
-    callHook(m_closeSteps.clearReadingDisplay);
-    if (book.BookIsListed) {
-        callHook(m_closeSteps.rememberReadingPosition);
-        // A failed write is not reported: the book is closed all the same.
-        WriteBookPreferenceFile(false, book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
-    }
-    pages.PageCount = 0;
-    pages.CurrentPage = 0;
-    for (int element : {1, 2, 11, 3, 4, 8})
-        callHook(m_hooks.setButtonState, element, false);
-    book.BookIsOpen = false;
-    m_context.bookmarks.Bookmarks.clear();
-    book.IndexWords.clear();
-    m_index.IndexList.clear();
-    callHook(m_closeSteps.clearDialogLists);
-    return true;
 }
 
 } // namespace quillon

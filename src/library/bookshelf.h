@@ -1,18 +1,15 @@
 #pragma once
 // What the bookshelf dialog does, without the dialog: choosing a listed book
-// or a file from the drive, unlisting, the summary of an entry, and closing
-// the book being read. A choice is only remembered here; the book being read
+// or a file from the drive, unlisting and the summary of an entry. A choice is only remembered here; the book being read
 // stays open until the open command is about to load the chosen one, so a
 // choice that comes to nothing (a format that cannot be read, a failed copy)
 // leaves the reader where they were.
-#include "engine/engine_hooks.h"
 #include "library/library_context.h"
 #include "library/preference_file.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace quillon {
@@ -27,24 +24,12 @@ struct ShelfChoice {
     qint16 row = -1;     // the entry's row when listed
 };
 
-// Window steps around closing a book.
-struct CloseBookSteps {
-    // The no-book look: pages emptied, label, slider and turn buttons
-    // hidden, caption back to the program's name and version.
-    std::function<void()> clearReadingDisplay;
-    // Sets BookmarkPosition from the spread on display.
-    std::function<void()> rememberReadingPosition;
-    // Empties the lists of the bookmark, index and search dialogs.
-    std::function<void()> clearDialogLists;
-};
-
 // The open-file dialog's filters for books.
 QStringList bookFileFilters();
 
 class Bookshelf {
 public:
-    Bookshelf(LibraryContext& context, IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
-              EngineHooks& hooks, CloseBookSteps& closeSteps);
+    Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog);
 
     // Loads the list file into the shelf table; returns the titles to list,
     // blanks at both ends removed. LastShelfIndex becomes count - 1.
@@ -69,18 +54,10 @@ public:
     // whose preference file is missing shows its shelf title alone.
     PreferenceSummary ViewSummaryInfo(qint16 row);
 
-    // Closes the book being read; asks first unless DontAsk. A listed book's
-    // reading position and preferences are written. False when the user
-    // answered No.
-    bool CloseCurrentBook(bool DontAsk, qint16 BookNum);
-
 private:
     LibraryContext& m_context;
-    IndexState& m_index;
     MessageBox& m_messages;
     OpenFileDialog& m_fileDialog;
-    EngineHooks& m_hooks;
-    CloseBookSteps& m_closeSteps;
 };
 
 } // namespace quillon

@@ -4,6 +4,7 @@
 // store and the reader. Reading and writing the store itself, and showing
 // messages, go through the platform interfaces; nothing here opens a window.
 #include "engine/reader_state.h"
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 
@@ -15,7 +16,7 @@
 namespace quillon {
 
 // Every setting is filed under this application name and this one section.
-inline constexpr QLatin1StringView SettingsAppName{"Quillon"};
+inline constexpr QLatin1StringView SettingsAppName = ProgramName;
 inline constexpr QLatin1StringView SettingsSection{"Startup"};
 
 // The keys of the section.
@@ -26,7 +27,7 @@ inline constexpr QLatin1StringView HtmlDirectoryKey{"HTMLDirectory"};
 
 // The greeting that the first save of the font shows to a new user.
 inline constexpr QLatin1StringView GreetingTitle{"Dear new user..."};
-inline constexpr int GreetingHelpContext = 5;
+inline constexpr int GreetingHelpContext = HelpContext::Greeting;
 
 // The smallest and largest font sizes, in points, that a stored "FontSize"
 // may give; anything outside them is taken as a damaged value. The upper

@@ -5,6 +5,7 @@
 #include "library/preference_file.h"
 #include "platform/file_system.h"
 #include "platform/input_box.h"
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 
 #include <QFileInfo>
@@ -19,8 +20,7 @@ const QStringList NewFileHeader{QStringLiteral("Font = Default"),
                                 QStringLiteral("Font size = Default")};
 
 const QString TitlePrompt = QStringLiteral("What title would you like to give this book?");
-const QString ProgramName = QStringLiteral("Quillon");
-constexpr int ShelfFullHelpContext = 4;
+constexpr int ShelfFullHelpContext = HelpContext::Bookshelf;
 
 // Where the parts of a list file lie, as line numbers (0-based).
 struct ShelfLayout {

@@ -1,6 +1,6 @@
 #include "book_list_form.h"
 
-#include "modal_wait.h"
+#include "platform/qt/modal_wait.h"
 #include "summary_form.h"
 
 #include <QHBoxLayout>

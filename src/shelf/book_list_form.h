@@ -2,7 +2,7 @@
 // BookListForm, the "Bookshelf" dialog: lists the shelf and lets the user
 // open an entry, see its summary, browse the drive for a book or unlist an
 // entry. It shows the shelf and forwards its buttons to Bookshelf.
-#include "library/open_book.h"
+#include "session/open_book.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "move_copy_form.h"
 
-#include "modal_wait.h"
+#include "platform/qt/modal_wait.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // MoveCopyForm, "Move, copy or leave file?": asks what to do with a book
 // file that is not in the books directory.
-#include "library/open_book.h"
+#include "session/open_book.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "summary_form.h"
 
-#include "modal_wait.h"
+#include "platform/qt/modal_wait.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

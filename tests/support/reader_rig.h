@@ -1,15 +1,11 @@
 #pragma once
 // A whole reader without windows, for tests of the roads through the
-// program: program directories in a temporary folder, the book engine over a
-// RecordingView, the bookshelf and the Open command with scripted dialogs.
-#include "engine/book_loader.h"
-#include "engine/page_display.h"
-#include "engine/pagination.h"
-#include "library/bookshelf.h"
-#include "library/open_book.h"
-#include "library/shelf_list.h"
+// program: a reader session over scripted platform services, its program
+// directories in a temporary folder, scripted bookshelf and move/copy
+// dialogs, and a RecordingView observing what the windows would show.
 #include "platform/scripted_platform.h"
 #include "recording_view.h"
+#include "session/reader_session.h"
 
 #include <QQueue>
 #include <QTemporaryDir>
@@ -51,6 +47,8 @@ public:
 };
 
 struct ReaderRig {
+    // A started session whose pages are 360 pixels wide and 20 lines of
+    // book text high in DejaVu Sans 10.
     ReaderRig();
 
     QString elsewhere(const QString& name, const QByteArray& bytes);
@@ -59,26 +57,24 @@ struct ReaderRig {
 
     QTemporaryDir root;
     ScriptedPlatform platform;
-    Directories directories;
-    PageState pages;
-    BookState book;
-    DisplayFont font;
-    BookmarkState bookmarks;
-    IndexState index;
-    ShelfState shelfState;
-    RecordingView view;
-    EngineHooks hooks;
-    CloseBookSteps closeSteps;
-    LibraryContext context{directories, platform.fileSystem, shelfState, book, pages, font, bookmarks};
-    PageDisplay display{pages, book, view, platform.eventPump};
-    Pagination pagination{pages, book, font, view, display, platform.eventPump, hooks};
-    BookLoader loader{book, pagination, hooks};
-    Bookshelf shelf{context, index, platform.messageBox, platform.openFileDialog, hooks, closeSteps};
-    ScriptedBookshelfDialog shelfDialog{shelf};
+    ReaderSession session{platform.platform(), root.filePath(QStringLiteral("program"))};
+    RecordingView view{session.view()};
+    ScriptedBookshelfDialog shelfDialog{session.bookshelf()};
     ScriptedMoveCopyDialog moveCopy;
-    BookOpener opener{context, index, shelf, loader, view, hooks, platform.messageBox, shelfDialog, moveCopy};
-    QList<QPair<int, bool>> buttonStates;
-    QStringList captions;
+
+    // The session's state and units, by their short names.
+    const Directories& directories = session.directories();
+    BookState& book = session.book();
+    PageState& pages = session.pages();
+    DisplayFont& font = session.displayFont();
+    BookmarkState& bookmarks = session.bookmarks();
+    IndexState& index = session.index();
+    ShelfState& shelfState = session.shelf();
+    LibraryContext& context = session.context();
+    PageDisplay& display = session.pageDisplay();
+    Pagination& pagination = session.pagination();
+    Bookshelf& shelf = session.bookshelf();
+    BookOpener& opener = session.opener();
 };
 
 } // namespace quillon::test

@@ -1,59 +1,46 @@
 #pragma once
-// A ReadingView for engine tests: pages of a fixed size, and a record of what
-// the engine showed.
-#include "engine/reading_view.h"
+// An observer for engine and session tests: what the windows would show,
+// copied from the session's view at every notice, with a history of the
+// page label and the status line.
+#include "session/session_view.h"
 
 #include <QStringList>
 
 namespace quillon::test {
 
-class RecordingView : public ReadingView {
+class RecordingView : public SessionObserver {
 public:
-    QSizeF mainPage{400, 300};
-    QSizeF fullScreenPage{600, 800};
+    // Observes view; the main page starts 400 x 300, the full-screen one
+    // 600 x 800.
+    explicit RecordingView(SessionView& view);
+    ~RecordingView() override;
+    RecordingView(const RecordingView&) = delete;
+    RecordingView& operator=(const RecordingView&) = delete;
 
-    QString left, right;             // main window pages
-    QString fullLeft, fullRight;     // full-screen pages
+    QSizeF mainPage() const { return m_view.pageSize(ReadingWindow::Main); }
+    void setMainPage(const QSizeF& size) { m_view.setPageSize(ReadingWindow::Main, size); }
+    void setMainPageHeight(double height) { setMainPage(QSizeF(mainPage().width(), height)); }
+    void setMainPageWidth(double width) { setMainPage(QSizeF(width, mainPage().height())); }
+
+    void sessionChanged(Changes changes) override;
+
+    QString left, right;         // main window pages
+    QString fullLeft, fullRight; // full-screen pages
     bool turnVisible[2] = {false, false};
     bool sliderVisible = false;
     bool pageLabelVisible = false;
     bool gotoVisible = false;
     QString pageLabel;
     QString gotoPage;
-    QStringList pageLabelHistory;
-    QStringList statusHistory;
+    QStringList pageLabelHistory; // every page label shown, in order
+    QStringList statusHistory;    // every status text shown, in order
+    QStringList captions;         // every book caption shown, in order
     int selectedPager = -1, selectedStart = -1, selectedLength = -1;
-    int enableCalls = 0, disableCalls = 0;
+    int pagesNotices = 0;         // paginations ended, books closed
+    QList<Changes> notices;
 
-    QSizeF pageSize(ReadingWindow window) const override
-    {
-        return window == ReadingWindow::Main ? mainPage : fullScreenPage;
-    }
-    void showPages(ReadingWindow window, const QString& l, const QString& r) override
-    {
-        (window == ReadingWindow::Main ? left : fullLeft) = l;
-        (window == ReadingWindow::Main ? right : fullRight) = r;
-    }
-    void clearMainPages() override { left.clear(), right.clear(); }
-    QString pageText(int pager) const override { return pager == 0 ? left : right; }
-    void selectOnPage(int pager, int start, int length) override
-    {
-        selectedPager = pager, selectedStart = start, selectedLength = length;
-    }
-    void setTurnPageVisible(int index, bool visible) override { turnVisible[index] = visible; }
-    void setSliderVisible(bool visible) override { sliderVisible = visible; }
-    void setPageLabel(const QString& caption) override
-    {
-        pageLabel = caption;
-        pageLabelHistory.append(caption);
-    }
-    void setPageLabelVisible(bool visible) override { pageLabelVisible = visible; }
-    void setGotoLabelsVisible(bool visible) override { gotoVisible = visible; }
-    void setGotoPage(const QString& caption) override { gotoPage = caption; }
-    void disableButtons() override { ++disableCalls; }
-    void enableButtons() override { ++enableCalls; }
-    void updateProcessLabel(const QString& text) override { statusHistory.append(text); }
-    void setBusyCursor(bool) override {}
+private:
+    SessionView& m_view;
 };
 
 } // namespace quillon::test

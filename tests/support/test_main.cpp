@@ -1,17 +1,14 @@
-// Test entry point: a headless QApplication, private XDG directories and
-// DejaVu fonts, so no test touches the user's files or waits on a window.
+// Test entry point of the window suites: a headless QApplication, private
+// XDG directories and DejaVu fonts, so no test touches the user's files or
+// waits on a window.
+#include "test_environment.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    const quillon::test::TestEnvironment environment;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 // so the whole road runs in tests with scripted answers.
 #include "library/bookshelf.h"
 #include "library/file_intake.h"
+#include "session/session_observer.h"
 
 #include <QString>
 
@@ -14,9 +15,8 @@
 
 namespace quillon {
 
-class BookLoader;
 class MessageBox;
-class ReadingView;
+class ReaderSession;
 
 // The bookshelf dialog: the book the user chose, or nothing.
 class BookshelfDialog {
@@ -39,15 +39,13 @@ using MarkupConverter = std::function<QString(const QString& markupPath)>;
 // Failure code of OfferCopyMove besides the result codes: nothing to open.
 constexpr qint16 IntakeFailed = -1;
 
-// The caption for the book being read: its shelf title, blanks removed, or
-// its path when it is not listed or the title is empty.
-QString bookCaption(const LibraryContext& context);
-
 class BookOpener {
 public:
-    BookOpener(LibraryContext& context, IndexState& index, Bookshelf& shelf, BookLoader& loader, ReadingView& view,
-               EngineHooks& hooks, MessageBox& messages, BookshelfDialog& shelfDialog, MoveCopyDialog& moveCopy);
+    BookOpener(ReaderSession& session, Bookshelf& shelf, MessageBox& messages);
 
+    // The dialogs that ask the reader; a question without one is left
+    // unanswered (no book chosen, the file left where it is).
+    void useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopy);
     void setMarkupConverter(MarkupConverter converter) { m_convertMarkup = std::move(converter); }
 
     // The toolbar's Open command.
@@ -66,15 +64,11 @@ private:
     bool openChoice(const ShelfChoice& choice);
     void endQuietly();
 
-    LibraryContext& m_context;
-    IndexState& m_index;
+    ReaderSession& m_session;
     Bookshelf& m_shelf;
-    BookLoader& m_loader;
-    ReadingView& m_view;
-    EngineHooks& m_hooks;
     MessageBox& m_messages;
-    BookshelfDialog& m_shelfDialog;
-    MoveCopyDialog& m_moveCopy;
+    BookshelfDialog* m_shelfDialog = nullptr;
+    MoveCopyDialog* m_moveCopy = nullptr;
     MarkupConverter m_convertMarkup;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QEvent>
 #include <QEventLoop>
-#include "app/center_window.h"
+#include "center_window.h"
 
 namespace quillon {
 

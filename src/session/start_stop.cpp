@@ -2,8 +2,6 @@
 
 #include "library/settings.h"
 
-#include <QWidget>
-
 namespace quillon {
 
 void SetProgramTitle(ProgramNames& names, BookmarkState& bookmarks)
@@ -13,12 +11,6 @@ void SetProgramTitle(ProgramNames& names, BookmarkState& bookmarks)
     bookmarks.BookmarkLimit = DefaultBookmarkLimit;
 }
 
-bool EndProgram(QWidget& mainWindow)
-{
-    mainWindow.close();
-    return false;
-}
-
 bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState& book,
                   PageState& pages, const DisplayFont& font, const CloseBookStep& closeCurrentBook)
 {
@@ -26,7 +18,7 @@ bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState
         != MessageAnswer::Yes)
         return false;
     if (book.BookIsOpen && closeCurrentBook)
-        closeCurrentBook(true);
+        closeCurrentBook();
     SavePreferences(settings, messages, font);
     // With the pages gone no spread may be shown any more.
     pages.PageArray.clear();

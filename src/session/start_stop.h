@@ -2,8 +2,9 @@
 // The program-wide values set at start-up, and the steps that end the
 // program: the "Quit?" question every route of closing the main window
 // asks, closing the open book, saving the display font and letting go of
-// the pages. The order of the whole start is kept by QuillonApp::start.
+// the pages. The order of the whole start is kept by ReaderSession::start.
 #include "engine/reader_state.h"
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
 
@@ -12,20 +13,18 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace quillon {
 
 // The product's name and version; together they are the base of the
 // window caption.
-inline constexpr QLatin1StringView ProductName{"Quillon"};
+inline constexpr QLatin1StringView ProductName = ProgramName;
 inline constexpr QLatin1StringView ProductVersion{" 4.31"};
 inline constexpr qint16 DefaultBookmarkLimit = 100;
 
 // The title of every message box, and the question asked before the end.
-inline constexpr QLatin1StringView MessageTitle{"Quillon"};
+inline constexpr QLatin1StringView MessageTitle = ProgramName;
 inline constexpr QLatin1StringView QuitQuestion{"Quit?"};
-inline constexpr int QuitHelpContext = 0;
+inline constexpr int QuitHelpContext = HelpContext::Contents;
 
 // The names the program goes by while it runs.
 struct ProgramNames {
@@ -38,14 +37,9 @@ struct ProgramNames {
 // number of bookmarks a book may have.
 void SetProgramTitle(ProgramNames& names, BookmarkState& bookmarks);
 
-// Closes the main window, which asks "Quit?" before the program ends.
-// The result is always false: the program ends, if at all, through the
-// window's closing steps, not through the caller.
-bool EndProgram(QWidget& mainWindow);
-
 // Called once the reader has agreed to end the program: closes the open
 // book without asking.
-using CloseBookStep = std::function<void(bool dontAsk)>;
+using CloseBookStep = std::function<void()>;
 
 // The closing steps of the main window. Asks "Quit?"; on No nothing
 // changes and the result is false. On Yes the open book is closed through

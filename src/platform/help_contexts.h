@@ -1,0 +1,18 @@
+#pragma once
+// The program's name, as every message box is titled and the settings are
+// filed, and the help topics that F1 opens from a message.
+#include <QLatin1StringView>
+
+namespace quillon {
+
+inline constexpr QLatin1StringView ProgramName{"Quillon"};
+
+namespace HelpContext {
+inline constexpr int Contents = 0;     // no topic of its own: the help file's start
+inline constexpr int Bookshelf = 4;    // a missing book file, a full shelf
+inline constexpr int Greeting = 5;     // the first-run greeting
+inline constexpr int OpeningBooks = 8; // opening, closing and bringing books in
+inline constexpr int Unlisting = 20;   // taking a book off the shelf
+} // namespace HelpContext
+
+} // namespace quillon

@@ -1,0 +1,153 @@
+#include "open_book.h"
+
+#include "engine/book_reader.h"
+#include "library/directory_setup.h"
+#include "platform/help_contexts.h"
+#include "platform/message_box.h"
+#include "session/reader_session.h"
+
+#include <QDir>
+
+namespace quillon {
+
+BookOpener::BookOpener(ReaderSession& session, Bookshelf& shelf, MessageBox& messages)
+    : m_session(session)
+    , m_shelf(shelf)
+    , m_messages(messages)
+{
+}
+
+void BookOpener::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopy)
+{
+    m_shelfDialog = shelfDialog;
+    m_moveCopy = moveCopy;
+}
+
+void BookOpener::OpenBookCommand()
+{
+    if (m_session.pages().LoadRunning || !m_shelfDialog)
+        return;
+    if (const std::optional<ShelfChoice> choice = m_shelfDialog->OfferBookList())
+        openChoice(*choice);
+}
+
+bool BookOpener::openFromCommandLine(const QString& path)
+{
+    if (m_session.pages().LoadRunning)
+        return false;
+    const std::optional<ShelfChoice> choice = m_shelf.chooseFile(path);
+    return choice && openChoice(*choice);
+}
+
+void BookOpener::endQuietly()
+{
+    m_session.view().setBusy(false);
+    m_session.view().UpdateProcessLabel(QString());
+}
+
+qint16 BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
+{
+    const QString books = m_session.directories().BooksDirectory;
+    if (isInBooksDirectory(CurrentPath, books))
+        return IntakeResult::NothingDone;
+    const IntakeChoice choice = m_moveCopy ? m_moveCopy->chooseIntake() : IntakeChoice::Leave;
+    const IntakeOutcome outcome = intakeFile(CurrentPath, choice, books, m_session.context().fileSystem);
+    if (!outcome.ok) {
+        m_messages.show(QStringLiteral("'") + GetShortName(CurrentPath) + QStringLiteral("' could not be brought into ")
+                            + QDir::toNativeSeparators(books) + QLatin1Char('\r') + outcome.error,
+                        MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
+        return IntakeFailed;
+    }
+    NewPath = outcome.newPath;
+    return outcome.result;
+}
+
+bool BookOpener::openChoice(const ShelfChoice& choice)
+{
+    BookState& book = m_session.book();
+    SessionView& view = m_session.view();
+    QString path = choice.path;
+    qint16 fileType = 0;
+    const QString extension = GetFileType(path, fileType);
+    if (extension == u"QLF" || extension == u"RTF") {
+        m_messages.show(QStringLiteral("Not implemented yet."), MessageButtons::Ok, ProgramName, HelpContext::Contents);
+        return false;
+    }
+    if (extension == u"HTM" || extension == u"HTML") {
+        view.UpdateProcessLabel(QStringLiteral("Converting markup file to text"));
+        path = m_convertMarkup ? m_convertMarkup(path) : QString();
+        if (path.isEmpty()) {
+            if (!m_convertMarkup)
+                m_messages.show(QStringLiteral("'") + GetShortName(choice.path)
+                                    + QStringLiteral("' is a markup book, which this version cannot convert."),
+                                MessageButtons::Ok, ProgramName, HelpContext::Contents);
+            endQuietly();
+            return false;
+        }
+        fileType = FileTypeCode::Text;
+    } else if (extension != u"TXT") {
+        return false;
+    }
+
+    if (!choice.listed) {
+        QString newPath;
+        const qint16 intake = OfferCopyMove(path, newPath);
+        if (intake == IntakeFailed) {
+            endQuietly();
+            return false;
+        }
+        if (intake == IntakeResult::Copied || intake == IntakeResult::Moved) {
+            path = newPath;
+            m_messages.show(QStringLiteral("'") + GetShortName(path) + QStringLiteral("' has been ")
+                                + (intake == IntakeResult::Copied ? QStringLiteral("copied") : QStringLiteral("moved"))
+                                + QStringLiteral(" to ") + m_session.directories().BooksDirectory,
+                            MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
+        }
+    }
+    if (path.isEmpty()) {
+        endQuietly();
+        return false;
+    }
+
+    view.setBusy(true);
+    view.UpdateProcessLabel(QStringLiteral("Opening Book"));
+    if (book.BookIsOpen)
+        m_session.CloseCurrentBook(CloseQuestion::DontAsk);
+    book.CurrentBookPath = path;
+    book.CurrentFileType = fileType;
+    book.BookIsListed = choice.listed;
+    if (choice.listed)
+        book.CurrentShelfIndex = choice.row;
+    else
+        m_session.pages().BookmarkPosition = 0; // a book from the drive starts at its beginning
+    view.DisableButtons();
+
+    if (!m_session.LoadBookWithPreferences(path, fileType, BookFont::Read)) {
+        endQuietly();
+        return false;
+    }
+    view.UpdateProcessLabel(QStringLiteral("Getting bookmarks"));
+    book.BookIsOpen = true;
+    m_session.index().IndexList.clear();
+    m_session.showBookCaption();
+
+    view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
+    for (Command command : {Command::Close, Command::Search, Command::FullScreen})
+        view.SetButtonState(command, true);
+    if (book.BookIsListed) {
+        view.SetButtonState(Command::Add, false);
+        book.IndexIsLoaded = true;
+        view.UpdateProcessLabel(QStringLiteral("Loading index"));
+        m_session.loadPreviousIndex();
+        view.SetButtonState(Command::Bookmarks, true);
+        view.SetButtonState(Command::Index, true);
+    } else {
+        view.SetButtonState(Command::Add, true);
+        book.IndexIsLoaded = false;
+    }
+    view.notify(Change::Book);
+    endQuietly();
+    return true;
+}
+
+} // namespace quillon

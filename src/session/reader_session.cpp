@@ -1,0 +1,303 @@
+#include "reader_session.h"
+
+#include "engine/book_reader.h"
+#include "index/index_loading.h"
+#include "library/directory_setup.h"
+#include "library/preference_file.h"
+#include "library/settings.h"
+#include "platform/help_contexts.h"
+
+#include <QTimer>
+
+#include <utility>
+
+namespace quillon {
+
+ReaderSession::ReaderSession(const Platform& platform, const QString& defaultProgramDirectory)
+    : m_platform(platform)
+    , m_defaultProgramDirectory(defaultProgramDirectory)
+    , m_view(m_book, m_pages, m_platform.eventPump)
+    , m_context{m_directories, m_platform.fileSystem, m_shelf, m_book, m_pages, m_font, m_bookmarks}
+    , m_pageDisplay(m_pages, m_book, m_view, m_platform.eventPump)
+    , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump)
+    , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog)
+    , m_opener(*this, m_bookshelf, m_platform.messageBox)
+{
+}
+
+void ReaderSession::start()
+{
+    m_names.HelpFileName = HelpFileName;
+    SetProgramTitle(m_names, m_bookmarks);
+    m_view.notify(Change::Caption);
+    m_directories = DirectorySetup(m_platform.settingsStore, m_platform.fileSystem, m_defaultProgramDirectory);
+    SetUpPreferences(m_platform.settingsStore, m_font);
+    m_view.notify(Change::Font);
+    m_view.EnableButtons();
+}
+
+void ReaderSession::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog)
+{
+    m_opener.useDialogs(shelfDialog, moveCopyDialog);
+}
+
+void ReaderSession::openBookCommand()
+{
+    m_opener.OpenBookCommand();
+}
+
+bool ReaderSession::openBook(const QString& path)
+{
+    return m_opener.openFromCommandLine(path);
+}
+
+void ReaderSession::setDisplayFont(const DisplayFont& font)
+{
+    m_font = font;
+    m_view.notify(Change::Font);
+}
+
+QString ReaderSession::bookCaption() const
+{
+    if (m_book.BookIsListed && m_book.CurrentShelfIndex >= 0 && m_book.CurrentShelfIndex < ShelfTableRows) {
+        const QString title = m_shelf.ShelfTable[m_book.CurrentShelfIndex].Title.trimmed();
+        if (!title.isEmpty())
+            return title;
+    }
+    return m_book.CurrentBookPath;
+}
+
+void ReaderSession::showBookCaption()
+{
+    m_view.setBookCaption(bookCaption());
+}
+
+QString ReaderSession::windowCaption() const
+{
+    const QString& book = m_view.display().status.bookCaption;
+    return book.isEmpty() ? m_names.ProductTitle : m_names.ProductTitle + QStringLiteral(" - ") + book;
+}
+
+QString ReaderSession::indexCaption() const
+{
+    return indexDialogCaption(windowCaption());
+}
+
+void ReaderSession::loadPreviousIndex()
+{
+    LoadPreviousIndex(m_context, m_index);
+}
+
+bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType, BookFont fonts)
+{
+    if (fileType != FileTypeCode::Text) {
+        m_book.BookIsOpen = false;
+        return false;
+    }
+    if (m_book.BookIsListed) {
+        GetBookPreferences(fonts == BookFont::Read, m_context);
+        if (fonts == BookFont::Read)
+            m_view.notify(Change::Font);
+    }
+
+    qint32 numberOfPages = 0;
+    const bool loaded = m_pagination.LoadBook(path, fileType, numberOfPages);
+    afterLoad();
+    m_view.notify(Change::Pages);
+    if (!loaded) {
+        m_book.BookIsOpen = false;
+        return false;
+    }
+    m_book.BookIsOpen = true;
+    // The words of the index find their pages once the index does; until
+    // then the index list loaded from the file stands for them.
+    m_book.IndexWords.clear();
+    return true;
+}
+
+void ReaderSession::afterLoad()
+{
+    const Waiting waiting = std::exchange(m_waiting, Waiting::Nothing);
+    if (waiting == Waiting::Nothing)
+        return;
+    // Runs from the event loop, once the caller of this load has finished.
+    QTimer::singleShot(0, &m_deferredWork, [this, waiting] {
+        if (waiting == Waiting::KeepingPlace)
+            repaginateKeepingPlace();
+        else if (m_book.BookIsOpen)
+            ReloadPageArray();
+    });
+}
+
+void ReaderSession::ReloadPageArray()
+{
+    if (m_pages.LoadRunning) {
+        // Carried out once, after the running load.
+        m_waiting = std::max(m_waiting, Waiting::Reload);
+        return;
+    }
+    if (m_pages.FullScreenMode) {
+        if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, BookFont::Keep))
+            m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
+        m_view.setBusy(false);
+        m_view.UpdateProcessLabel(QString());
+        return;
+    }
+    // From here the re-pagination counts as running, so the toolbar stays
+    // still and nothing starts another one while the book is reopened.
+    m_pages.LoadRunning = true;
+    m_view.DisableButtons();
+    m_view.clearPages(ReadingWindow::Main);
+    m_view.clearPages(ReadingWindow::FullScreen);
+    m_view.setSliderVisible(false);
+    m_view.setTurnPageVisible(0, false);
+    m_view.setTurnPageVisible(1, false);
+    m_view.setPageLabel(QString());
+    m_index.IndexList.clear();
+
+    m_view.UpdateProcessLabel(QStringLiteral("Opening Book"));
+    m_pagination.CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
+    m_view.DisableButtons();
+    if (!LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, BookFont::Keep)) {
+        m_pages.LoadRunning = false;
+        afterLoad();
+        // The book could not be reopened: the toolbar is set for no book.
+        m_view.EnableButtons();
+        m_view.setBusy(false);
+        m_view.UpdateProcessLabel(QString());
+        return;
+    }
+    m_index.IndexList.clear();
+    showBookCaption();
+
+    m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
+    if (m_book.BookIsListed) {
+        m_book.IndexIsLoaded = true;
+        m_view.UpdateProcessLabel(QStringLiteral("Loading index"));
+        loadPreviousIndex();
+        if (m_pages.PageCount > 2)
+            m_view.SetButtonState(Command::Index, true);
+    } else {
+        m_book.IndexIsLoaded = false;
+    }
+    m_view.EnableButtons();
+    m_view.setBusy(false);
+    m_view.UpdateProcessLabel(QString());
+}
+
+void ReaderSession::repaginateKeepingPlace()
+{
+    if (m_pages.LoadRunning) {
+        // Carried out once, after the running load, with the values then.
+        m_waiting = Waiting::KeepingPlace;
+        return;
+    }
+    if (!m_book.BookIsOpen)
+        return;
+    // Counted in book text: the decorations differ between paginations.
+    const qint64 place = m_pagination.bookOffsetOfPage(m_pages.CurrentPage);
+    ReloadPageArray();
+    if (m_pages.PageCount > 0) {
+        qint32 page = std::max<qint32>(1, m_pagination.findPageOfBookOffset(place));
+        m_pageDisplay.DisplayPages(page);
+    }
+}
+
+void ReaderSession::pageSizeChanging()
+{
+    if (!m_book.BookIsOpen || m_pages.LoadRunning)
+        return;
+    m_view.clearPages(ReadingWindow::Main);
+    m_view.setPageLabel(QString());
+    m_view.setTurnPageVisible(0, false);
+    m_view.setTurnPageVisible(1, false);
+}
+
+void ReaderSession::pageSizeSettled()
+{
+    if (!m_book.BookIsOpen)
+        return;
+    if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !m_pages.LoadRunning) {
+        // Back at the size the book was paginated for: show the spread again.
+        m_pageDisplay.showSpreadOf(m_pages.CurrentPage);
+        return;
+    }
+    m_view.setBusy(true);
+    repaginateKeepingPlace();
+}
+
+void ReaderSession::clearReadingDisplay()
+{
+    m_view.clearPages(ReadingWindow::Main);
+    m_view.setPageLabelVisible(false);
+    m_view.setGotoLabelsVisible(false);
+    m_view.setSliderVisible(false);
+    m_view.setTurnPageVisible(0, false);
+    m_view.setTurnPageVisible(1, false);
+    m_view.setBookCaption(QString());
+}
+
+bool ReaderSession::CloseCurrentBook(CloseQuestion question)
+{
+    if (question == CloseQuestion::Ask
+        && m_platform.messageBox.show(QStringLiteral("Close the current book?"), MessageButtons::YesNo,
+                                      ProgramName, HelpContext::OpeningBooks)
+            != MessageAnswer::Yes)
+        return false;
+    clearReadingDisplay();
+    if (m_book.BookIsListed) {
+        m_pagination.RememberReadingPosition();
+        // A failed write is not reported: the book is closed all the same.
+        WriteBookPreferenceFile(false, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
+    }
+    m_pages.PageCount = 0;
+    m_pages.CurrentPage = 0;
+    for (Command command :
+         {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen})
+        m_view.SetButtonState(command, false);
+    m_book.BookIsOpen = false;
+    m_bookmarks.Bookmarks.clear();
+    m_book.IndexWords.clear();
+    m_index.IndexList.clear();
+    m_view.notify(Change::Book | Change::Pages);
+    return true;
+}
+
+bool ReaderSession::closeBook(CloseQuestion question)
+{
+    if (!m_book.BookIsOpen || m_pages.LoadRunning)
+        return false;
+    if (!CloseCurrentBook(question))
+        return false;
+    m_view.EnableButtons();
+    return true;
+}
+
+AddToShelfResult ReaderSession::addToShelf()
+{
+    if (!m_book.BookIsOpen || m_book.BookIsListed || m_pages.LoadRunning)
+        return AddToShelfResult::Cancelled;
+    AddToShelfSteps steps;
+    steps.RememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };
+    steps.showListedBook = [this](const QString& title) { showListedBook(title); };
+    return AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
+}
+
+void ReaderSession::showListedBook(const QString& title)
+{
+    m_view.SetButtonState(Command::Close, true);
+    m_view.SetButtonState(Command::Add, false);
+    for (Command command : {Command::Search, Command::Bookmarks, Command::Index})
+        m_view.SetButtonState(command, true);
+    m_view.setBookCaption(title);
+    m_view.notify(Change::Book | Change::Shelf);
+    m_view.EnableButtons();
+}
+
+bool ReaderSession::mayEndProgram()
+{
+    return prepareToEnd(m_platform.messageBox, m_platform.settingsStore, m_book, m_pages, m_font,
+                        [this] { closeBook(CloseQuestion::DontAsk); });
+}
+
+} // namespace quillon
