@@ -11,23 +11,18 @@ namespace quillon {
 
 void PrintTo(const ButtonState& state, std::ostream* out)
 {
-    *out << "{" << toolbarElement(state.command) << ", " << (state.enable ? "enable" : "grey") << "}";
+    *out << "{" << int(state.command) << ", " << (state.enable ? "enable" : "grey") << "}";
 }
 
 namespace {
 
-TEST(Commands, ElementNumbersRoundTrip)
+// The two captions that share their access key are shown as they are.
+TEST(Commands, CaptionsAsShown)
 {
-    const int elements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
-    for (std::size_t i = 0; i < AllCommands.size(); ++i) {
-        EXPECT_EQ(toolbarElement(AllCommands[i]), elements[i]);
-        EXPECT_EQ(commandOfElement(elements[i]), AllCommands[i]);
-    }
-    for (int missing : {-1, 9, 10, 13})
-        EXPECT_FALSE(commandOfElement(missing).has_value()) << missing;
-    // The two captions that share their access key, as shown.
     EXPECT_EQ(commandCaption(Command::Index), QStringLiteral("&Index"));
     EXPECT_EQ(commandCaption(Command::Search), QStringLiteral("&Index"));
+    EXPECT_EQ(commandCaption(Command::FullScreen), QString());
+    EXPECT_EQ(commandToolHelp(Command::Search), QStringLiteral(" String Search "));
 }
 
 TEST(Commands, IndexCaptionTakesWhatFollowsTheFirstDash)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -334,6 +335,57 @@ TEST_F(MainWindowTest, MaximisedWindowIsNotCentred)
     QTest::qWait(3 * BookMain::ResizeSettleMs);
     EXPECT_EQ(window().pos(), corner);
     EXPECT_EQ(window().page(1)->geometry().right() + 1, (size.width() + 1) / 2 + 7 + (size.width() + 1) / 2 - 13);
+}
+
+struct AccessKeyRow {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<Command> command; // none: the key runs nothing
+};
+
+// The underlined letter of a caption runs its command with Alt (Alt+A adds
+// the book; Alt+I shows the index); String Search has the usual Find key
+// and Full Screen its usual key. A greyed command does not run.
+TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
+{
+    ASSERT_FALSE(openBookOfPages(5).isEmpty());
+    QList<Command> commands;
+    QObject::connect(&window(), &BookMain::commandTriggered, &window(),
+                     [&](Command command) { commands.append(command); });
+    const AccessKeyRow rows[] = {
+        {Qt::Key_F, Qt::AltModifier, Command::Font},       {Qt::Key_H, Qt::AltModifier, Command::Help},
+        {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
+        {Qt::Key_A, Qt::AltModifier, Command::Add},        {Qt::Key_I, Qt::AltModifier, std::nullopt},
+        {Qt::Key_M, Qt::AltModifier, std::nullopt},
+    };
+    for (const AccessKeyRow& row : rows) {
+        SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
+        commands.clear();
+        QTest::keyClick(window().page(1), row.key, row.modifiers);
+        EXPECT_EQ(commands, row.command ? QList<Command>{*row.command} : QList<Command>{});
+    }
+    // Add asked for a title; none given, the book stays off the shelf.
+    EXPECT_EQ(m_platform.inputBox.calls.size(), 1);
+    EXPECT_FALSE(m_app.book().BookIsListed);
+}
+
+// The page keys belong to the main window: typed in another window they
+// turn nothing.
+TEST_F(MainWindowTest, PageKeysStayInTheMainWindow)
+{
+    ASSERT_FALSE(openBookOfPages(5).isEmpty());
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_PageDown);
+    EXPECT_EQ(left(), 1);
+    other.close();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(window().toolbar()->button(OpenElement), Qt::Key_PageDown);
+    EXPECT_EQ(left(), 3);
 }
 
 struct KeyRow {

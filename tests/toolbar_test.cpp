@@ -61,6 +61,17 @@ TEST(ToolbarEntries, CaptionsAndToolHelpTextsAreExact)
         EXPECT_FALSE(isToolbarElement(missing)) << missing;
 }
 
+TEST(ToolbarEntries, ElementNumbersRoundTrip)
+{
+    const int elements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+    for (std::size_t i = 0; i < AllCommands.size(); ++i) {
+        EXPECT_EQ(toolbarElement(AllCommands[i]), elements[i]);
+        EXPECT_EQ(commandOfElement(elements[i]), AllCommands[i]);
+    }
+    for (int missing : {-1, 9, 10, 13})
+        EXPECT_FALSE(commandOfElement(missing).has_value()) << missing;
+}
+
 // Every picture is compiled in at both sizes, and its greyed look differs
 // from its normal one.
 TEST(ToolbarEntries, EveryElementHasItsPictures)

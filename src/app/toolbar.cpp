@@ -35,6 +35,21 @@ constexpr int MinimumButtonWidth = 56;
 
 } // namespace
 
+int toolbarElement(Command command)
+{
+    // The commands stand in the order of their elements.
+    return ToolbarElements[std::size_t(command)];
+}
+
+std::optional<Command> commandOfElement(int element)
+{
+    for (Command command : AllCommands) {
+        if (toolbarElement(command) == element)
+            return command;
+    }
+    return std::nullopt;
+}
+
 bool isToolbarElement(int element)
 {
     return commandOfElement(element).has_value();

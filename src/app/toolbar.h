@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 
 namespace quillon {
@@ -35,6 +37,10 @@ enum ToolbarElement : int {
 
 // Every element, in the order the buttons stand from left to right.
 inline constexpr int ToolbarElements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+
+// The element number of a command's button, and the command of an element.
+int toolbarElement(Command command);
+std::optional<Command> commandOfElement(int element);
 
 // True for the element numbers that have a button.
 bool isToolbarElement(int element);

@@ -6,25 +6,24 @@ namespace {
 
 struct CommandEntry {
     Command command;
-    int element;
     const char* caption;
     const char* toolHelp;
 };
 
 // Captions and tool help texts are shown exactly as written here, "&Index"
-// on the String Search button included.
+// on the String Search button included; in the order of Command.
 constexpr CommandEntry Entries[] = {
-    {Command::Open, 0, "&Open", " View The Reading List "},
-    {Command::Close, 1, "&Close", " Close Current Book "},
-    {Command::Add, 2, "&Add", " Add This Book To Your Reading List "},
-    {Command::Bookmarks, 3, "Mark", " Bookmarks "},
-    {Command::Index, 4, "&Index", " Show The Index "},
-    {Command::Font, 5, "&Font", " Change The Display Font "},
-    {Command::About, 6, "&About", " Brindle Software Information "},
-    {Command::Exit, 7, "&Exit", " Exit Program "},
-    {Command::FullScreen, 8, "", " Full Screen "},
-    {Command::Search, 11, "&Index", " String Search "},
-    {Command::Help, 12, "&Help", " Help "},
+    {Command::Open, "&Open", " View The Reading List "},
+    {Command::Close, "&Close", " Close Current Book "},
+    {Command::Add, "&Add", " Add This Book To Your Reading List "},
+    {Command::Bookmarks, "Mark", " Bookmarks "},
+    {Command::Index, "&Index", " Show The Index "},
+    {Command::Font, "&Font", " Change The Display Font "},
+    {Command::About, "&About", " Brindle Software Information "},
+    {Command::Exit, "&Exit", " Exit Program "},
+    {Command::FullScreen, "", " Full Screen "},
+    {Command::Search, "&Index", " String Search "},
+    {Command::Help, "&Help", " Help "},
 };
 
 const CommandEntry& entryOf(Command command)
@@ -33,20 +32,6 @@ const CommandEntry& entryOf(Command command)
 }
 
 } // namespace
-
-int toolbarElement(Command command)
-{
-    return entryOf(command).element;
-}
-
-std::optional<Command> commandOfElement(int element)
-{
-    for (const CommandEntry& entry : Entries) {
-        if (entry.element == element)
-            return entry.command;
-    }
-    return std::nullopt;
-}
 
 QString commandCaption(Command command)
 {

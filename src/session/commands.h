@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 
 namespace quillon {
 
@@ -33,11 +32,6 @@ inline constexpr std::array<Command, CommandCount> AllCommands = {
     Command::Open,  Command::Close, Command::Add,        Command::Bookmarks, Command::Index, Command::Font,
     Command::About, Command::Exit,  Command::FullScreen, Command::Search,    Command::Help,
 };
-
-// The element number of a command's toolbar button (0 to 8, 11, 12; there
-// are no elements 9 and 10), and the command of an element.
-int toolbarElement(Command command);
-std::optional<Command> commandOfElement(int element);
 
 // The caption of a command's button ("&Open"; none for Full Screen) and the
 // tool help shown under it, with a blank at each end (" View The Reading List ").
