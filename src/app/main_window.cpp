@@ -171,12 +171,12 @@ int BookMain::labelHeight() const
     return m_pageLabel->fontMetrics().height() + 2;
 }
 
-void BookMain::ArrangeMainWindow(bool KeepVisible)
+void BookMain::ArrangeMainWindow(KeepVisible keepVisible)
 {
     // Moving many controls at once is done with painting held back, so the
     // window never shows a half-finished layout. The window itself stays
     // mapped: hiding a top-level window would lose its maximised state.
-    if (!KeepVisible)
+    if (keepVisible == KeepVisible::No)
         setUpdatesEnabled(false);
     const int width = m_central->width();
     const int height = m_central->height();
@@ -212,7 +212,7 @@ void BookMain::ArrangeMainWindow(bool KeepVisible)
 
     m_laidOutSize = QSize(width, height);
     m_session.setPageSize(ReadingWindow::Main, QSizeF(m_page[2]->size()));
-    if (!KeepVisible)
+    if (keepVisible == KeepVisible::No)
         setUpdatesEnabled(true);
 }
 
@@ -241,7 +241,7 @@ void BookMain::sizeChanged(const QSize& size)
         return;
     // The pages no longer fit; they come back once the size settles.
     m_session.pageSizeChanging();
-    ArrangeMainWindow(false);
+    ArrangeMainWindow(KeepVisible::No);
     m_resizeTimer.start();
 }
 

@@ -50,9 +50,11 @@ public:
     // The action of a command: its access key, and whether it reacts.
     QAction* action(Command command) const { return m_actions.at(int(command)); }
 
-    // Lays the controls out for the current inner size. Without KeepVisible
+    // Whether the window paints while it is laid out.
+    enum class KeepVisible { Yes, No };
+    // Lays the controls out for the current inner size. With KeepVisible::No
     // the window holds back its painting until the layout is done.
-    void ArrangeMainWindow(bool KeepVisible = true);
+    void ArrangeMainWindow(KeepVisible keepVisible = KeepVisible::Yes);
 
     // The toolbar: a click on an element's button (or its picture), and the
     // mouse pointing at one.

@@ -55,17 +55,17 @@ bool PageDisplay::DisplayText(qint16 Pager, const QString& SearchWord)
     return true;
 }
 
-qint32 PageDisplay::pageForKey(int key, qint32 currentPage, qint32 pageCount, bool pageKeys)
+qint32 PageDisplay::pageForKey(int key, qint32 currentPage, qint32 pageCount, PageKeys pageKeys)
 {
     switch (key) {
     case Qt::Key_PageUp:
-        if (!pageKeys)
+        if (pageKeys == PageKeys::Ignore)
             return 0;
         [[fallthrough]];
     case Qt::Key_Left:
         return currentPage > 1 ? currentPage - 2 : 0;
     case Qt::Key_PageDown:
-        if (!pageKeys)
+        if (pageKeys == PageKeys::Ignore)
             return 0;
         [[fallthrough]];
     case Qt::Key_Right:
@@ -84,7 +84,7 @@ bool PageDisplay::mainWindowKey(int key)
     // A book without pages has nothing to turn to.
     if (!m_book.BookIsOpen || m_pages.DisplayBusy || m_pages.LoadRunning || m_pages.PageCount == 0)
         return false;
-    qint32 page = pageForKey(key, m_pages.CurrentPage, m_pages.PageCount, true);
+    qint32 page = pageForKey(key, m_pages.CurrentPage, m_pages.PageCount, PageKeys::Turn);
     if (page <= 0)
         return false;
     m_pages.CurrentPage = page;

@@ -37,9 +37,10 @@ public:
     // The mouse moved over the window background or a page.
     void pointerLeftSlider();
 
-    // The new left page a navigation key asks for, or 0 for none. Page Up
-    // and Page Down count only when pageKeys is true.
-    static qint32 pageForKey(int key, qint32 currentPage, qint32 pageCount, bool pageKeys);
+    // Whether Page Up and Page Down turn pages, besides the arrow keys.
+    enum class PageKeys { Turn, Ignore };
+    // The new left page a navigation key asks for, or 0 for none.
+    static qint32 pageForKey(int key, qint32 currentPage, qint32 pageCount, PageKeys pageKeys);
 
 private:
     void showSliderPage(qint32 page);

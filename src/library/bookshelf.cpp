@@ -38,7 +38,7 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
         return std::nullopt;
     const QString path = m_context.shelf.ShelfTable[row].Path;
     if (FileExists(path))
-        return ShelfChoice{path, true, row};
+        return ShelfChoice{.path = path, .listed = true, .row = row};
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
     if (m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Bookshelf) == MessageAnswer::Yes) {
@@ -64,7 +64,7 @@ std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
         m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return std::nullopt;
     }
-    return ShelfChoice{path, false, -1};
+    return ShelfChoice{.path = path, .listed = false, .row = -1};
 }
 
 bool Bookshelf::UnlistSelection(qint16 row)

@@ -12,16 +12,13 @@ class FileSystem;
 // What the reader chose in the move/copy dialog.
 enum class IntakeChoice { Move = 0, Copy = 1, Leave = 2 };
 
-// Result codes of the intake offer.
-namespace IntakeResult {
-constexpr qint16 NothingDone = 0;
-constexpr qint16 Copied = 1;
-constexpr qint16 Moved = 2;
-} // namespace IntakeResult
+// What the intake offer did with the file; Failed after telling the user
+// why nothing can be opened.
+enum class IntakeResult : qint16 { Failed = -1, NothingDone = 0, Copied = 1, Moved = 2 };
 
 struct IntakeOutcome {
     bool ok = true;
-    qint16 result = IntakeResult::NothingDone;
+    IntakeResult result = IntakeResult::NothingDone;
     QString newPath; // the path to open
     QString error;   // when !ok: names the file and the cause
 };

@@ -45,7 +45,7 @@ void BookOpener::endQuietly()
     m_session.view().UpdateProcessLabel(QString());
 }
 
-qint16 BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
+IntakeResult BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
 {
     const QString books = m_session.directories().BooksDirectory;
     if (isInBooksDirectory(CurrentPath, books))
@@ -56,7 +56,7 @@ qint16 BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
         m_messages.show(QStringLiteral("'") + GetShortName(CurrentPath) + QStringLiteral("' could not be brought into ")
                             + QDir::toNativeSeparators(books) + QLatin1Char('\r') + outcome.error,
                         MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
-        return IntakeFailed;
+        return IntakeResult::Failed;
     }
     NewPath = outcome.newPath;
     return outcome.result;
@@ -91,8 +91,8 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
 
     if (!choice.listed) {
         QString newPath;
-        const qint16 intake = OfferCopyMove(path, newPath);
-        if (intake == IntakeFailed) {
+        const IntakeResult intake = OfferCopyMove(path, newPath);
+        if (intake == IntakeResult::Failed) {
             endQuietly();
             return false;
         }

@@ -36,9 +36,6 @@ public:
 // the empty string after telling the user why it could not.
 using MarkupConverter = std::function<QString(const QString& markupPath)>;
 
-// Failure code of OfferCopyMove besides the result codes: nothing to open.
-constexpr qint16 IntakeFailed = -1;
-
 class BookOpener {
 public:
     BookOpener(ReaderSession& session, Bookshelf& shelf, MessageBox& messages);
@@ -55,9 +52,9 @@ public:
     bool openFromCommandLine(const QString& path);
 
     // Offers to bring a file from outside the books directory into it.
-    // Returns a result code (NewPath then set) or IntakeFailed after telling
-    // the user what went wrong.
-    qint16 OfferCopyMove(const QString& CurrentPath, QString& NewPath);
+    // Returns what was done (NewPath then set), or Failed after telling the
+    // user what went wrong.
+    IntakeResult OfferCopyMove(const QString& CurrentPath, QString& NewPath);
 
 private:
     // True when the chosen book was opened.
