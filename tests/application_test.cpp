@@ -2,7 +2,7 @@
 // open a book from the drive, put it on the shelf, read on, close it and find
 // it again from the shelf where it was left, in its font, with its index and
 // bookmarks; and quitting with a listed book open.
-#include "app/application.h"
+#include "program/application.h"
 #include "app/page_view.h"
 #include "app/toolbar.h"
 

@@ -1,7 +1,7 @@
 // Tests of the main window with the real engine: opening a book, its layout,
 // turning pages with keys, buttons and the slider, the size rules, and
 // re-paginating after a burst of size changes.
-#include "app/application.h"
+#include "program/application.h"
 #include "platform/qt/center_window.h"
 #include "app/main_window.h"
 #include "app/page_slider.h"

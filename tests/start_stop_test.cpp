@@ -4,7 +4,7 @@
 // the settings round trip with the greeting shown exactly once.
 #include "test_support.h"
 
-#include "app/application.h"
+#include "program/application.h"
 #include "app/page_view.h"
 #include "session/start_stop.h"
 #include "app/toolbar.h"

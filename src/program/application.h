@@ -3,7 +3,7 @@
 // owns the session, the main window and the bookshelf and move/copy
 // dialogs, runs the start sequence and carries each command of the main
 // window's actions to the session or to the dialog that serves it.
-#include "main_window.h"
+#include "app/main_window.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
