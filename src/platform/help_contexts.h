@@ -1,11 +1,7 @@
 #pragma once
-// The program's name, as every message box is titled and the settings are
-// filed, and the help topics that F1 opens from a message.
-#include <QLatin1StringView>
+// The help topics that F1 opens from a message.
 
 namespace quillon {
-
-inline constexpr QLatin1StringView ProgramName{"Quillon"};
 
 namespace HelpContext {
 inline constexpr int Contents = 0;     // no topic of its own: the help file's start

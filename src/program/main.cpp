@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "library/directory_setup.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     // No organisation name: the per-user data directory of a first run is
     // then ~/.local/share/Quillon/ itself. The settings store names its own
     // organisation and application.
-    QCoreApplication::setApplicationName(QStringLiteral("Quillon"));
+    QCoreApplication::setApplicationName(quillon::ProgramName);
 
     quillon::QtPlatform platform;
     quillon::QuillonApp quillon(platform.platform(), quillon::defaultProgramDirectory());
