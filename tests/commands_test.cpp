@@ -2,12 +2,15 @@
 // the rules of EnableButtons step by step, and what long work does to
 // whether a command reacts.
 #include "session/commands.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 namespace quillon {
+
+using test::commandLooks;
 
 void PrintTo(const ButtonState& state, std::ostream* out)
 {
@@ -85,18 +88,6 @@ TEST(EnableButtonsSteps, FollowTheBookState)
     }
 }
 
-// "E" enabled, "G" greyed, "D" not reacting with its normal look, per
-// command in toolbar order.
-QString looks(const CommandState& state)
-{
-    QString result;
-    for (Command command : AllCommands) {
-        const bool enabled = state.isEnabled(command);
-        const bool reacts = state.isReacting(command);
-        result += reacts ? (enabled ? u'E' : u'?') : (enabled ? u'D' : u'G');
-    }
-    return result;
-}
 
 // Long work stops everything but Help without changing a look; the next
 // EnableButtons brings the rule back, and Index, when the rule leaves it,
@@ -114,11 +105,11 @@ TEST(CommandState, LongWorkKeepsTheLooks)
         CommandState state;
         state.EnableButtons(book, pages);
         state.SetButtonState(Command::Index, lastIndexState);
-        const QString before = looks(state);
+        const QString before = commandLooks(state);
         state.DisableButtons();
-        EXPECT_EQ(looks(state), QString(before).replace(u'E', u'D').replace(10, 1, u'E'));
+        EXPECT_EQ(commandLooks(state), QString(before).replace(u'E', u'D').replace(10, 1, u'E'));
         state.EnableButtons(book, pages);
-        EXPECT_EQ(looks(state), before);
+        EXPECT_EQ(commandLooks(state), before);
         EXPECT_EQ(state.isReacting(Command::Index), lastIndexState);
     }
 }

@@ -23,17 +23,6 @@ QString bookInBooksDirectory(ReaderRig& rig, const QByteArray& text)
     return writeFile(path, text) ? path : QString();
 }
 
-// "E" enabled, "G" greyed, "D" not reacting with its normal look, per
-// command in toolbar order.
-QString looks(const CommandState& state)
-{
-    QString result;
-    for (Command command : AllCommands) {
-        const bool enabled = state.isEnabled(command);
-        result += state.isReacting(command) ? (enabled ? u'E' : u'?') : (enabled ? u'D' : u'G');
-    }
-    return result;
-}
 
 } // namespace
 
@@ -72,7 +61,7 @@ TEST(ReaderSessionTest, EveryObserverIsToldUntilItLeaves)
 TEST(ReaderSessionTest, CommandsFollowTheBook)
 {
     ReaderRig rig;
-    EXPECT_EQ(looks(rig.session.commands()), QStringLiteral("EGGGGEEEGGE"));
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EGGGGEEEGGE"));
 
     QByteArray text;
     for (int i = 0; i < 400; ++i)
@@ -80,7 +69,7 @@ TEST(ReaderSessionTest, CommandsFollowTheBook)
     QStringList duringLoad;
     rig.platform.eventPump.onProcess = [&] {
         if (rig.pages.LoadRunning)
-            duringLoad.append(looks(rig.session.commands()));
+            duringLoad.append(commandLooks(rig.session.commands()));
     };
     ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, text)));
     rig.platform.eventPump.onProcess = nullptr;
@@ -88,14 +77,14 @@ TEST(ReaderSessionTest, CommandsFollowTheBook)
     for (const QString& during : std::as_const(duringLoad))
         EXPECT_TRUE(during.first(10).count(u'E') == 0 && during.endsWith(u'E')) << during.toStdString();
     ASSERT_GT(rig.pages.PageCount, 2);
-    EXPECT_EQ(looks(rig.session.commands()), QStringLiteral("EEEGGEEEEEE"));
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEEGGEEEEEE"));
 
     ASSERT_EQ(rig.addToShelf(QStringLiteral("Story")), AddToShelfResult::Added);
-    EXPECT_EQ(looks(rig.session.commands()), QStringLiteral("EEGEEEEEEEE"));
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEGEEEEEEEE"));
     EXPECT_EQ(rig.session.display().status.bookCaption, QStringLiteral("Story"));
 
     ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
-    EXPECT_EQ(looks(rig.session.commands()), QStringLiteral("EGGGGEEEGGE"));
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EGGGGEEEGGE"));
     EXPECT_FALSE(rig.session.closeBook(CloseQuestion::DontAsk)); // nothing left to close
 }
 

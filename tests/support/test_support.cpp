@@ -23,4 +23,14 @@ QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QString commandLooks(const CommandState& state)
+{
+    QString result;
+    for (Command command : AllCommands) {
+        const bool enabled = state.isEnabled(command);
+        result += state.isReacting(command) ? (enabled ? u'E' : u'?') : (enabled ? u'D' : u'G');
+    }
+    return result;
+}
+
 } // namespace quillon::test

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the tests: fixture paths and file writing.
+#include "session/commands.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,5 +15,9 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 
 // The whole content of a file; "<unreadable>" when it cannot be read.
 QByteArray readBytes(const QString& path);
+
+// Each command's state in toolbar order: "E" enabled, "G" greyed, "D" not
+// reacting with its normal look.
+QString commandLooks(const CommandState& state);
 
 } // namespace quillon::test
