@@ -6,6 +6,7 @@
 #include "engine/pagination.h"
 #include "engine/reading_view.h"
 #include "platform/qt_event_pump.h"
+#include "platform/qt_file_system.h"
 #include "reference_paginator.h"
 
 #include <QElapsedTimer>
@@ -55,8 +56,9 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     HeadlessView view(page);
     QtEventPump events;
     EngineHooks hooks;
+    QtFileSystem files;
     PageDisplay display(pages, book, view, events);
-    Pagination pagination(pages, book, displayFont, view, display, events, hooks);
+    Pagination pagination(pages, book, displayFont, view, display, events, hooks, files);
 
     PaginationRun run;
     qint32 numberOfPages = 0;
@@ -70,9 +72,10 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
 
 QStringList paragraphsOfFile(const QString& path)
 {
-    BookPieceReader reader;
+    QtFileSystem files;
+    BookPieceReader reader(files);
     QString text;
-    if (reader.open(path, DoWeNeedLineFeeds(path))) {
+    if (reader.open(path, DoWeNeedLineFeeds(files, path))) {
         while (!reader.atEnd())
             text += reader.nextPiece();
     }
@@ -100,9 +103,10 @@ double layoutPassMilliseconds(const QStringList& paragraphs, const QFont& font, 
 
 double referenceMilliseconds(const QString& path, const QSizeF& page, const QFont& font, int* pages)
 {
-    BookPieceReader reader;
+    QtFileSystem files;
+    BookPieceReader reader(files);
     QStringList pieces;
-    if (reader.open(path, DoWeNeedLineFeeds(path))) {
+    if (reader.open(path, DoWeNeedLineFeeds(files, path))) {
         while (!reader.atEnd())
             pieces.append(reader.nextPiece());
     }

@@ -5,6 +5,7 @@
 #include "engine/page_display.h"
 #include "engine/page_layout.h"
 #include "engine/pagination.h"
+#include "platform/qt_file_system.h"
 #include "platform/scripted_event_pump.h"
 #include "recording_view.h"
 #include "test_support.h"
@@ -63,8 +64,9 @@ protected:
     RecordingView view;
     ScriptedEventPump events;
     EngineHooks hooks;
+    QtFileSystem files;
     PageDisplay display{pages, book, view, events};
-    Pagination pagination{pages, book, font, view, display, events, hooks};
+    Pagination pagination{pages, book, font, view, display, events, hooks, files};
     BookLoader loader{book, pagination, hooks};
     int reopens = 0;
 };

@@ -16,7 +16,8 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_defaultProgramDirectory(defaultProgramDirectory)
     , m_window(m_pages, m_book, m_platform.eventPump)
     , m_display(m_pages, m_book, m_window, m_platform.eventPump)
-    , m_pagination(m_pages, m_book, m_font, m_window, m_display, m_platform.eventPump, m_hooks)
+    , m_pagination(m_pages, m_book, m_font, m_window, m_display, m_platform.eventPump, m_hooks,
+                   m_platform.fileSystem)
     , m_loader(m_book, m_pagination, m_hooks)
     , m_context{m_directories, m_platform.fileSystem, m_shelfState, m_book, m_pages, m_font, m_bookmarks}
     , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog, m_hooks, m_closeSteps)

@@ -59,7 +59,8 @@ QString spacesToMiddle(const QFont& font, double pageWidth)
 }
 
 Pagination::Pagination(PageState& pages, BookState& book, DisplayFont& font, ReadingView& view,
-                       PageDisplay& display, EventPump& events, EngineHooks& hooks)
+                       PageDisplay& display, EventPump& events, EngineHooks& hooks,
+                       FileSystem& files)
     : m_pages(pages)
     , m_book(book)
     , m_font(font)
@@ -67,6 +68,7 @@ Pagination::Pagination(PageState& pages, BookState& book, DisplayFont& font, Rea
     , m_display(display)
     , m_events(events)
     , m_hooks(hooks)
+    , m_files(files)
 {
 }
 
@@ -115,8 +117,8 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     m_pages.LoadRunning = true;
     CleanUpModGUI(1, m_pages.AllowableLines, m_pages.SpaceString);
 
-    const bool needLineFeeds = DoWeNeedLineFeeds(NameOfBookFile);
-    BookPieceReader reader;
+    const bool needLineFeeds = DoWeNeedLineFeeds(m_files, NameOfBookFile);
+    BookPieceReader reader(m_files);
     auto fail = [this] {
         m_pages.PageCount = 0;
         finishLoad();

@@ -17,6 +17,7 @@
 namespace quillon {
 
 class EventPump;
+class FileSystem;
 class PageDisplay;
 
 // Largest number of pages a book may have.
@@ -38,8 +39,9 @@ class Pagination {
 public:
     using Reopen = std::function<bool(const QString& path, qint16 fileType, bool changeFonts)>;
 
+    // files reads the book files.
     Pagination(PageState& pages, BookState& book, DisplayFont& font, ReadingView& view,
-               PageDisplay& display, EventPump& events, EngineHooks& hooks);
+               PageDisplay& display, EventPump& events, EngineHooks& hooks, FileSystem& files);
 
     // How a re-pagination opens the book again (the book loader).
     void setReopen(Reopen reopen) { m_reopen = std::move(reopen); }
@@ -79,6 +81,7 @@ private:
     PageDisplay& m_display;
     EventPump& m_events;
     EngineHooks& m_hooks;
+    FileSystem& m_files;
     Reopen m_reopen;
     // A re-pagination asked for while a load ran, done after it.
     enum class Waiting { Nothing, Reload, KeepingPlace };

@@ -46,7 +46,7 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
     if (row < 0 || row > m_context.shelf.LastShelfIndex)
         return std::nullopt;
     const QString path = m_context.shelf.ShelfTable[row].Path;
-    if (FileExists(path))
+    if (FileExists(m_context.fileSystem, path))
         return ShelfChoice{path, true, row};
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
@@ -69,7 +69,7 @@ std::optional<ShelfChoice> Bookshelf::GetNewFileName()
 
 std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
 {
-    if (!FileExists(path)) {
+    if (!FileExists(m_context.fileSystem, path)) {
         m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, 8);
         return std::nullopt;
     }

@@ -71,7 +71,8 @@ struct ReaderRig {
     CloseBookSteps closeSteps;
     LibraryContext context{directories, platform.fileSystem, shelfState, book, pages, font, bookmarks};
     PageDisplay display{pages, book, view, platform.eventPump};
-    Pagination pagination{pages, book, font, view, display, platform.eventPump, hooks};
+    Pagination pagination{pages, book, font, view, display, platform.eventPump, hooks,
+                          platform.fileSystem};
     BookLoader loader{book, pagination, hooks};
     Bookshelf shelf{context, index, platform.messageBox, platform.openFileDialog, hooks, closeSteps};
     ScriptedBookshelfDialog shelfDialog{shelf};
