@@ -5,6 +5,7 @@
 #include "engine/page_layout.h"
 #include "engine/pagination.h"
 #include "platform/qt_event_pump.h"
+#include "platform/qt_file_system.h"
 #include "reference_paginator.h"
 #include "session/session_view.h"
 
@@ -25,8 +26,9 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     // What would be shown goes nowhere: no window observes it.
     SessionView view(book, pages, events);
     view.setPageSize(ReadingWindow::Main, page);
+    QtFileSystem files;
     PageDisplay display(pages, book, view, events);
-    Pagination pagination(pages, displayFont, view, display, events);
+    Pagination pagination(pages, displayFont, view, display, events, files);
 
     PaginationRun run;
     qint32 numberOfPages = 0;
@@ -40,9 +42,10 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
 
 QStringList paragraphsOfFile(const QString& path)
 {
-    BookPieceReader reader;
+    QtFileSystem files;
+    BookPieceReader reader(files);
     QString text;
-    if (reader.open(path, DoWeNeedLineFeeds(path))) {
+    if (reader.open(path, DoWeNeedLineFeeds(files, path))) {
         while (!reader.atEnd())
             text += reader.nextPiece();
     }
@@ -70,9 +73,10 @@ double layoutPassMilliseconds(const QStringList& paragraphs, const QFont& font, 
 
 double referenceMilliseconds(const QString& path, const QSizeF& page, const QFont& font, int* pages)
 {
-    BookPieceReader reader;
+    QtFileSystem files;
+    BookPieceReader reader(files);
     QStringList pieces;
-    if (reader.open(path, DoWeNeedLineFeeds(path))) {
+    if (reader.open(path, DoWeNeedLineFeeds(files, path))) {
         while (!reader.atEnd())
             pieces.append(reader.nextPiece());
     }

@@ -1,5 +1,7 @@
 // Reading book files into text pieces: line ends, sentence ends, encodings.
 #include "engine/book_reader.h"
+#include "platform/faulty_file_system.h"
+#include "platform/qt_file_system.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -9,11 +11,11 @@ using namespace quillon;
 
 namespace {
 
-QStringList piecesOf(const QString& path)
+QStringList piecesOf(FileSystem& files, const QString& path)
 {
-    BookPieceReader reader;
+    BookPieceReader reader(files);
     QStringList pieces;
-    if (!reader.open(path, DoWeNeedLineFeeds(path)))
+    if (!reader.open(path, DoWeNeedLineFeeds(files, path)))
         return {QStringLiteral("<unreadable>")};
     while (!reader.atEnd())
         pieces.append(reader.nextPiece());
@@ -29,6 +31,7 @@ protected:
         return path;
     }
     QTemporaryDir dir;
+    QtFileSystem files;
 };
 
 struct PieceCase {
@@ -53,7 +56,7 @@ TEST_F(BookReaderTest, LinesBecomePieces)
         {"CR LF split as CR then LF is one break", "a\r\nb", {"a ", "b "}},
     };
     for (const PieceCase& c : cases)
-        EXPECT_EQ(piecesOf(write(c.bytes)), c.pieces) << c.name;
+        EXPECT_EQ(piecesOf(files, write(c.bytes)), c.pieces) << c.name;
 }
 
 // A file whose lines end in bare line feeds arrives as one line with the line
@@ -61,8 +64,8 @@ TEST_F(BookReaderTest, LinesBecomePieces)
 TEST_F(BookReaderTest, BareLineFeedsStayInTheText)
 {
     const QString path = write("First line.\nSecond line\n\nThird.");
-    EXPECT_TRUE(DoWeNeedLineFeeds(path));
-    EXPECT_EQ(piecesOf(path), QStringList{QStringLiteral("First line.\nSecond line\n\nThird. ")});
+    EXPECT_TRUE(DoWeNeedLineFeeds(files, path));
+    EXPECT_EQ(piecesOf(files, path), QStringList{QStringLiteral("First line.\nSecond line\n\nThird. ")});
 }
 
 TEST_F(BookReaderTest, LineFeedTestReadsOnlyFiftyLines)
@@ -70,22 +73,22 @@ TEST_F(BookReaderTest, LineFeedTestReadsOnlyFiftyLines)
     QByteArray fifty;
     for (int i = 0; i < 50; ++i)
         fifty += "line\r\n";
-    EXPECT_TRUE(DoWeNeedLineFeeds(write(fifty.left(fifty.size() - 2) + "\n", "a.txt")));
-    EXPECT_FALSE(DoWeNeedLineFeeds(write(fifty + "late\nfeed", "b.txt")));
-    EXPECT_FALSE(DoWeNeedLineFeeds(dir.filePath("missing.txt")));
+    EXPECT_TRUE(DoWeNeedLineFeeds(files, write(fifty.left(fifty.size() - 2) + "\n", "a.txt")));
+    EXPECT_FALSE(DoWeNeedLineFeeds(files, write(fifty + "late\nfeed", "b.txt")));
+    EXPECT_FALSE(DoWeNeedLineFeeds(files, dir.filePath("missing.txt")));
 }
 
 TEST_F(BookReaderTest, DecodesUtf8OrWindows1252)
 {
     // Valid UTF-8 with a byte-order mark, which is dropped.
-    EXPECT_EQ(piecesOf(write("\xEF\xBB\xBF" "caf\xC3\xA9", "u.txt")), QStringList{QString::fromUtf8("caf\xC3\xA9 ")});
+    EXPECT_EQ(piecesOf(files, write("\xEF\xBB\xBF" "caf\xC3\xA9", "u.txt")), QStringList{QString::fromUtf8("caf\xC3\xA9 ")});
     // Not UTF-8: every byte is a Windows-1252 character.
-    EXPECT_EQ(piecesOf(write("caf\xE9 \x93quoted\x94 \x80", "w.txt")),
+    EXPECT_EQ(piecesOf(files, write("caf\xE9 \x93quoted\x94 \x80", "w.txt")),
               QStringList{QStringLiteral("caf\u00e9 \u201cquoted\u201d \u20ac ")});
     // Invalid UTF-8 late in a large file still switches the whole file.
     QByteArray large(600 * 1024, 'a');
     large += "\xE9";
-    const QStringList pieces = piecesOf(write(large, "late.txt"));
+    const QStringList pieces = piecesOf(files, write(large, "late.txt"));
     ASSERT_EQ(pieces.size(), 1);
     EXPECT_TRUE(pieces.front().endsWith(QStringLiteral("a\u00e9 ")));
 }
@@ -100,7 +103,7 @@ TEST_F(BookReaderTest, LinesAcrossReadChunks)
         bytes += line + "\r\n";
         expected.append(QString::fromUtf8(line) + QLatin1Char(' '));
     }
-    EXPECT_EQ(piecesOf(write(bytes)), expected);
+    EXPECT_EQ(piecesOf(files, write(bytes)), expected);
 }
 
 TEST(GetFileTypeTest, ExtensionsAndCodes)
@@ -125,8 +128,24 @@ TEST(GetFileTypeTest, ExtensionsAndCodes)
 
 TEST_F(BookReaderTest, FileExistsNeverFails)
 {
-    EXPECT_TRUE(FileExists(write("x")));
-    EXPECT_FALSE(FileExists(dir.filePath("nothing.txt")));
-    EXPECT_FALSE(FileExists(dir.path()));
-    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_TRUE(FileExists(files, write("x")));
+    EXPECT_FALSE(FileExists(files, dir.filePath("nothing.txt")));
+    EXPECT_FALSE(FileExists(files, dir.path()));
+    EXPECT_FALSE(FileExists(files, QString()));
+}
+
+// The book is opened twice, to choose its encoding and to read it; either
+// open failing makes the whole open fail.
+TEST_F(BookReaderTest, ABookThatCannotBeOpenedIsNotRead)
+{
+    const QString path = write("A bare\nline feed.");
+    ASSERT_TRUE(DoWeNeedLineFeeds(files, path));
+    for (const int passedOpens : {0, 1}) {
+        FaultyFileSystem faulty(files);
+        faulty.failOn(FileOperation::OpenForReading, "book.txt", passedOpens);
+        BookPieceReader reader(faulty);
+        EXPECT_FALSE(reader.open(path, false)) << passedOpens;
+        EXPECT_EQ(faulty.injectedFailures, 1);
+        EXPECT_FALSE(DoWeNeedLineFeeds(faulty, path));
+    }
 }

@@ -3,6 +3,7 @@
 #include "book_generator.h"
 #include "engine/book_reader.h"
 #include "engine/paginator.h"
+#include "platform/qt_file_system.h"
 #include "reference_paginator.h"
 #include "test_support.h"
 
@@ -41,8 +42,9 @@ QStringList piecesOfBook(const QByteArray& bytes)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("book.txt"));
     writeFile(path, bytes);
-    BookPieceReader reader;
-    reader.open(path, DoWeNeedLineFeeds(path));
+    QtFileSystem files;
+    BookPieceReader reader(files);
+    reader.open(path, DoWeNeedLineFeeds(files, path));
     QStringList pieces;
     while (!reader.atEnd())
         pieces.append(reader.nextPiece());

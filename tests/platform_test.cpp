@@ -41,6 +41,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -357,6 +358,11 @@ TEST_F(FileSystemTest, ExistsOnlyForFiles)
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_files.exists(c.path), c.expected) << c.path.toStdString();
+#ifdef Q_OS_UNIX
+    // Opening a pipe to read it would wait for a writer that never comes.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    EXPECT_FALSE(m_files.exists(path("pipe")));
+#endif
 }
 
 TEST_F(FileSystemTest, DirectoryHasFilesCountsFilesNotSubdirectories)
@@ -418,6 +424,34 @@ TEST_F(FileSystemTest, FileSizeIsMinusOneWhenThereIsNoFile)
     EXPECT_EQ(m_files.fileSize(path("missing.txt")), -1);
     EXPECT_EQ(m_files.fileSize(m_dir.path()), -1);
     EXPECT_EQ(m_files.currentDirectory(), QDir::currentPath());
+}
+
+TEST_F(FileSystemTest, ReadFileGivesTheExactBytesOrNothingWithTheReason)
+{
+    const QByteArray bytes("one\r\ntwo\n\xff\x00three", 16);
+    write("book.txt", bytes);
+    write("empty.txt", "");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("books"));
+    EXPECT_EQ(m_files.readFile(path("book.txt")), bytes);
+    EXPECT_EQ(m_files.readFile(path("empty.txt")), QByteArray());
+    for (const QString& unreadable : {path("missing.txt"), path("books"), QString()}) {
+        QString error;
+        EXPECT_FALSE(m_files.readFile(unreadable, &error)) << unreadable.toStdString();
+        EXPECT_TRUE(error.startsWith("Cannot read " + unreadable)) << error.toStdString();
+    }
+}
+
+TEST_F(FileSystemTest, OpenForReadingStreamsTheFileOrGivesNothing)
+{
+    write("book.txt", "abc\r\ndef");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("books"));
+    const std::unique_ptr<QIODevice> device = m_files.openForReading(path("book.txt"));
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->read(3), "abc");
+    EXPECT_EQ(device->readAll(), "\r\ndef");
+    EXPECT_TRUE(device->atEnd());
+    for (const QString& unreadable : {path("missing.txt"), path("books"), QString()})
+        EXPECT_FALSE(m_files.openForReading(unreadable)) << unreadable.toStdString();
 }
 
 TEST_F(FileSystemTest, ReplaceFileAtomicallyWritesExactlyTheNewContents)
@@ -540,6 +574,9 @@ TEST_F(FaultyFileSystemTest, AnyOperationCanBeMadeToFail)
         {FileOperation::FileSize, [&](FileSystem& f) { return f.fileSize(path("a.txt")) == 3; }},
         {FileOperation::ReplaceFileAtomically,
          [&](FileSystem& f) { return f.replaceFileAtomically(path("old.txt"), "new", nullptr); }},
+        {FileOperation::ReadFile, [&](FileSystem& f) { return f.readFile(path("a.txt")) == "abc"; }},
+        {FileOperation::OpenForReading,
+         [&](FileSystem& f) { return f.openForReading(path("a.txt")) != nullptr; }},
     };
     for (const auto& c : cases) {
         FaultyFileSystem faulty(m_files);
@@ -568,6 +605,18 @@ TEST_F(FaultyFileSystemTest, FaultsMatchByPathAndCanSkipCalls)
 
     m_faulty.clearFaults();
     EXPECT_TRUE(m_faulty.removeFile(path("BK2.PRF")));
+}
+
+TEST_F(FaultyFileSystemTest, AFailedReadSaysWhichFile)
+{
+    write("Book.prf", "list");
+    m_faulty.failOn(FileOperation::ReadFile, "Book.prf");
+    QString error;
+    EXPECT_FALSE(m_faulty.readFile(path("Book.prf"), &error));
+    EXPECT_TRUE(error.contains(path("Book.prf"))) << error.toStdString();
+    EXPECT_EQ(m_faulty.readFile(path("other.prf")), std::nullopt) << "a missing file passes through";
+    write("other.prf", "other");
+    EXPECT_EQ(m_faulty.readFile(path("other.prf")), "other");
 }
 
 TEST_F(FaultyFileSystemTest, FailedRewriteReportsAnErrorAndKeepsTheTarget)

@@ -694,6 +694,8 @@ TEST_F(PreferenceFileTest, ARewriteThatFailsAtAnyStepLeavesTheOldFileIntact)
     const Case cases[] = {
         {"the scratch file cannot be written", FileOperation::ReplaceFileAtomically, "temp.tmp"},
         {"the scratch file cannot replace the old one", FileOperation::CopyFile, "BK0.PRF"},
+        // A file that is there but cannot be read must not be taken for a missing one.
+        {"the old file cannot be read", FileOperation::ReadFile, "BK0.PRF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

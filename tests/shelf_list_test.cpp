@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -403,6 +404,38 @@ TEST_F(ShelfListTest, AnUnlistingThatCannotBeWrittenDeletesNothing)
     EXPECT_TRUE(QFile::exists(dataFile("BK0.PRF")));
     EXPECT_EQ(shelf.LastShelfIndex, 1);
     EXPECT_EQ(shelf.ShelfTable[0].Title, "Book 0");
+}
+
+// A list file that is there but cannot be read is never written over: the
+// entries it holds would be lost.
+TEST_F(ShelfListTest, AListFileThatExistsButCannotBeReadIsNeverWrittenOver)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> succeeds;
+    } operations[] = {
+        {"append", [&] { return ModifyUserPreferenceFile("New", context); }},
+        {"add", [&] { return add("New") == AddToShelfResult::Added; }},
+        {"rewrite", [&] { return RewriteBookListFile(context); }},
+        {"unlist", [&] { return UnlistShelfEntry(0, context); }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.what);
+        writeList(listOf(2));
+        ASSERT_TRUE(test::writeFile(dataFile("BK0.PRF"), "a"));
+        fileSystem.clearFaults();
+        ASSERT_EQ(load(), 2);
+        fileSystem.failOn(FileOperation::ReadFile, "Book.prf");
+
+        EXPECT_FALSE(operation.succeeds());
+
+        EXPECT_EQ(readBytes(directories.ShelfFilePath), listOf(2));
+        EXPECT_EQ(QDir(directories.DataDirectory).entryList(QDir::Files),
+                  QStringList({"BK0.PRF", "Book.prf"}));
+    }
+    QString error;
+    EXPECT_FALSE(RewriteBookListFile(context, &error));
+    EXPECT_TRUE(error.contains(directories.ShelfFilePath)) << error.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "book_reader.h"
 
-#include <QFileInfo>
+#include "platform/file_system.h"
+
 #include <QStringDecoder>
 
 namespace quillon {
@@ -19,7 +20,7 @@ constexpr char16_t Cp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Streams the whole file once to tell whether it is valid UTF-8.
-bool fileIsUtf8(QFile& file)
+bool fileIsUtf8(QIODevice& file)
 {
     QByteArray carry;
     while (!file.atEnd()) {
@@ -120,17 +121,14 @@ QString GetFileType(const QString& fileName, qint16& fileTypeCode)
     return extension;
 }
 
-bool FileExists(const QString& path)
+bool FileExists(FileSystem& files, const QString& path)
 {
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    return files.exists(path);
 }
 
-bool DoWeNeedLineFeeds(const QString& NameOfBookFile)
+bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile)
 {
-    BookLineReader lines;
+    BookLineReader lines(files);
     if (!lines.open(NameOfBookFile))
         return false;
     for (int n = 0; n < LineFeedTestLines && !lines.atEnd(); ++n) {
@@ -146,19 +144,27 @@ struct BookLineReader::Decoder {
     QStringDecoder utf8Decoder{QStringConverter::Utf8};
 };
 
-BookLineReader::BookLineReader() = default;
+BookLineReader::BookLineReader(FileSystem& files)
+    : m_files(files)
+{
+}
+
 BookLineReader::~BookLineReader() = default;
 
 bool BookLineReader::open(const QString& path)
 {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
+    // The file is read twice, the first time only to choose its encoding;
+    // a file system need not offer seeking, so it is opened twice.
+    std::unique_ptr<QIODevice> probe = m_files.openForReading(path);
+    if (!probe)
         return false;
-    m_byteLength = m_file.size();
     m_decoder = std::make_unique<Decoder>();
-    m_decoder->utf8 = fileIsUtf8(m_file);
-    if (!m_file.seek(0))
+    m_decoder->utf8 = fileIsUtf8(*probe);
+    probe.reset();
+    m_device = m_files.openForReading(path);
+    if (!m_device)
         return false;
+    m_byteLength = m_files.fileSize(path);
     m_text.clear();
     m_pos = 0;
     m_sourceDone = false;
@@ -191,17 +197,17 @@ bool BookLineReader::fillBuffer()
         m_text.remove(0, m_pos);
         m_pos = 0;
     }
-    const QByteArray chunk = m_file.read(ChunkSize);
-    if (chunk.isEmpty() && !m_file.atEnd()) {
+    const QByteArray chunk = m_device->read(ChunkSize);
+    if (chunk.isEmpty() && !m_device->atEnd()) {
         m_failed = true;
         m_sourceDone = true;
         return false;
     }
-    const bool last = m_file.atEnd();
+    const bool last = m_device->atEnd();
     decodeChunk(chunk, last);
     if (last) {
         m_sourceDone = true;
-        m_file.close();
+        m_device.reset();
     }
     return true;
 }

@@ -6,12 +6,14 @@
 // (unless the file carries its breaks inside its lines), anything else the
 // line and one space. The file is streamed, never held whole in memory.
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
 
 namespace quillon {
+
+class FileSystem;
 
 // File-type codes of GetFileType.
 namespace FileTypeCode {
@@ -26,11 +28,11 @@ constexpr qint16 Other = 100;
 QString GetFileType(const QString& fileName, qint16& fileTypeCode);
 
 // True when a file exists at path; any error counts as false.
-bool FileExists(const QString& path);
+bool FileExists(FileSystem& files, const QString& path);
 
 // True when one of the first 50 lines of the file holds a line break of its
 // own (a bare line feed). A file that cannot be read gives false.
-bool DoWeNeedLineFeeds(const QString& NameOfBookFile);
+bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile);
 
 // True when bytes are valid UTF-8 (used to pick the book's encoding).
 bool isValidUtf8(const char* data, qsizetype size);
@@ -46,7 +48,8 @@ QString fileNameOf(const QString& path);
 // is valid UTF-8, a leading byte-order mark dropped; Windows-1252 otherwise).
 class BookLineReader {
 public:
-    BookLineReader();
+    // files opens the book; it must outlive the reader.
+    explicit BookLineReader(FileSystem& files);
     ~BookLineReader();
 
     bool open(const QString& path);
@@ -61,7 +64,8 @@ private:
     bool fillBuffer();
     void decodeChunk(const QByteArray& bytes, bool last);
 
-    QFile m_file;
+    FileSystem& m_files;
+    std::unique_ptr<QIODevice> m_device;
     struct Decoder;
     std::unique_ptr<Decoder> m_decoder;
     QString m_text;      // decoded text not yet handed out
@@ -74,6 +78,10 @@ private:
 // The text pieces of a book, in order, as the loader appends them.
 class BookPieceReader {
 public:
+    explicit BookPieceReader(FileSystem& files)
+        : m_lines(files)
+    {
+    }
     // needLineFeeds is DoWeNeedLineFeeds' answer for the file.
     bool open(const QString& path, bool needLineFeeds);
     bool atEnd() const { return m_lines.atEnd(); }

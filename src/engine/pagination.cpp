@@ -57,12 +57,13 @@ QString spacesToMiddle(const QFont& font, double pageWidth)
 }
 
 Pagination::Pagination(PageState& pages, DisplayFont& font, SessionView& view, PageDisplay& display,
-                       EventPump& events)
+                       EventPump& events, FileSystem& files)
     : m_pages(pages)
     , m_font(font)
     , m_view(view)
     , m_display(display)
     , m_events(events)
+    , m_files(files)
 {
 }
 
@@ -112,8 +113,8 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     m_pages.LoadRunning = true;
     CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
 
-    const bool needLineFeeds = DoWeNeedLineFeeds(NameOfBookFile);
-    BookPieceReader reader;
+    const bool needLineFeeds = DoWeNeedLineFeeds(m_files, NameOfBookFile);
+    BookPieceReader reader(m_files);
     auto fail = [this] {
         m_pages.PageCount = 0;
         m_pages.LoadRunning = false;

@@ -13,6 +13,7 @@
 namespace quillon {
 
 class EventPump;
+class FileSystem;
 class PageDisplay;
 class SessionView;
 
@@ -36,8 +37,9 @@ enum class LoadStage { Before, After };
 
 class Pagination {
 public:
+    // files reads the book files.
     Pagination(PageState& pages, DisplayFont& font, SessionView& view, PageDisplay& display,
-               EventPump& events);
+               EventPump& events, FileSystem& files);
 
     // Paginates the book file; false, with PageArray untouched and
     // PageCount 0, when it cannot be read or has too many pages.
@@ -67,6 +69,7 @@ private:
     SessionView& m_view;
     PageDisplay& m_display;
     EventPump& m_events;
+    FileSystem& m_files;
 };
 
 } // namespace quillon

@@ -37,7 +37,7 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
     if (row < 0 || row > m_context.shelf.LastShelfIndex)
         return std::nullopt;
     const QString path = m_context.shelf.ShelfTable[row].Path;
-    if (FileExists(path))
+    if (FileExists(m_context.fileSystem, path))
         return ShelfChoice{.path = path, .listed = true, .row = row};
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
@@ -60,7 +60,7 @@ std::optional<ShelfChoice> Bookshelf::GetNewFileName()
 
 std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
 {
-    if (!FileExists(path)) {
+    if (!FileExists(m_context.fileSystem, path)) {
         m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return std::nullopt;
     }

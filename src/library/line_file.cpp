@@ -3,8 +3,6 @@
 #include "engine/book_reader.h"
 #include "platform/file_system.h"
 
-#include <QFile>
-
 #include <array>
 
 namespace quillon {
@@ -74,15 +72,13 @@ QStringList splitFileLines(const QByteArray& bytes)
     return lines;
 }
 
-std::optional<QStringList> readFileLines(const QString& path)
+std::optional<QStringList> readFileLines(FileSystem& fileSystem, const QString& path,
+                                         QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = fileSystem.readFile(path, error);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return splitFileLines(bytes);
+    return splitFileLines(*bytes);
 }
 
 QByteArray joinFileLines(const QStringList& lines)

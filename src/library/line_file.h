@@ -23,8 +23,10 @@ inline const QString RecordSeparator = QStringLiteral("-792ff-");
 // without a break is still a line.
 QStringList splitFileLines(const QByteArray& bytes);
 
-// The lines of the file at path, or nothing when it cannot be read.
-std::optional<QStringList> readFileLines(const QString& path);
+// The lines of the file at path, or nothing when it cannot be read; *error
+// (when given) then says why.
+std::optional<QStringList> readFileLines(FileSystem& fileSystem, const QString& path,
+                                         QString* error = nullptr);
 
 // UTF-8 bytes of the lines, each ended by CR LF.
 QByteArray joinFileLines(const QStringList& lines);

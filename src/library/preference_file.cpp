@@ -6,9 +6,6 @@
 #include "library/line_file.h"
 #include "platform/file_system.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -625,12 +622,16 @@ QStringList rewrittenLines(const QStringList& old, const WritePlan& plan,
 }
 
 // The lines of the preference file at path, or nothing. *missing tells
-// whether there is no file at all (as opposed to one that cannot be read).
-std::optional<QStringList> readPreferenceLines(const QString& path, bool* missing)
+// whether there is no file at all (as opposed to one that cannot be read,
+// which *error then explains).
+std::optional<QStringList> readPreferenceLines(FileSystem& fileSystem, const QString& path,
+                                               bool* missing, QString* error)
 {
-    std::optional<QStringList> lines = readFileLines(path);
-    if (missing)
-        *missing = !lines && !QFileInfo::exists(path);
+    QString readError;
+    std::optional<QStringList> lines = readFileLines(fileSystem, path, &readError);
+    *missing = !lines && !fileSystem.exists(path);
+    if (!lines && !*missing && error)
+        *error = readError;
     return lines;
 }
 
@@ -708,12 +709,10 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
         || (book.BookIsOpen && book.BookIsListed && BookNum == book.CurrentShelfIndex);
 
     bool missing = false;
-    const std::optional<QStringList> old = readPreferenceLines(path, &missing);
-    if (!old && !missing) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1").arg(path);
+    const std::optional<QStringList> old =
+        readPreferenceLines(context.fileSystem, path, &missing, error);
+    if (!old && !missing)
         return false;
-    }
     const QStringList lines = old ? rewrittenLines(*old, plan, context) : newFileLines(plan, context);
     return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines, error);
 }
@@ -727,7 +726,7 @@ std::optional<QStringList> readOpenBookFile(const LibraryContext& context)
     const QString path = rowPreferencePath(context, context.book.CurrentShelfIndex);
     if (path.isEmpty())
         return std::nullopt;
-    return readFileLines(path);
+    return readFileLines(context.fileSystem, path);
 }
 
 } // namespace
@@ -766,12 +765,9 @@ bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, 
     const QString path = rowPreferencePath(context, context.book.CurrentShelfIndex);
     if (path.isEmpty())
         return false;
-    const std::optional<QStringList> read = readFileLines(path);
-    if (!read) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1").arg(path);
+    const std::optional<QStringList> read = readFileLines(context.fileSystem, path, error);
+    if (!read)
         return false;
-    }
     const QStringList& old = *read;
     const Layout layout = parseLayout(old);
     const Section& index = layout.index;
@@ -790,7 +786,7 @@ std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& con
     const QString path = rowPreferencePath(context, row);
     if (path.isEmpty())
         return std::nullopt;
-    const std::optional<QStringList> read = readFileLines(path);
+    const std::optional<QStringList> read = readFileLines(context.fileSystem, path);
     if (!read)
         return std::nullopt;
     const QStringList& lines = *read;

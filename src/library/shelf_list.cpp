@@ -8,8 +8,6 @@
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 
-#include <QFileInfo>
-
 namespace quillon {
 
 namespace {
@@ -94,13 +92,15 @@ bool isRow(qint16 row)
 
 // The lines of the list file; an empty list when there is no file. Nothing
 // when a file is there but cannot be read: it must not be written over.
-std::optional<QStringList> readShelfLines(const QString& path, QString* error)
+std::optional<QStringList> readShelfLines(FileSystem& fileSystem, const QString& path,
+                                          QString* error)
 {
-    if (std::optional<QStringList> lines = readFileLines(path))
+    QString readError;
+    if (std::optional<QStringList> lines = readFileLines(fileSystem, path, &readError))
         return lines;
-    if (QFileInfo::exists(path)) {
+    if (fileSystem.exists(path)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1").arg(path);
+            *error = readError;
         return std::nullopt;
     }
     return QStringList();
@@ -113,7 +113,7 @@ qint16 LoadBookListForm(LibraryContext& context)
     const QString& path = context.directories.ShelfFilePath;
     if (!context.fileSystem.exists(path))
         return 0;
-    const std::optional<QStringList> lines = readFileLines(path);
+    const std::optional<QStringList> lines = readFileLines(context.fileSystem, path);
     if (!lines)
         return 0;
     const ShelfLayout layout = parseShelf(*lines);
@@ -135,7 +135,7 @@ bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context,
     const QString newLine = entryLine(context.book.CurrentBookPath,
                                       context.shelf.ShelfTable[row].PreferenceFile, TitleText);
     const QString& path = context.directories.ShelfFilePath;
-    const std::optional<QStringList> old = readShelfLines(path, error);
+    const std::optional<QStringList> old = readShelfLines(context.fileSystem, path, error);
     if (!old)
         return false;
 
@@ -161,7 +161,7 @@ bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context,
 bool RewriteBookListFile(LibraryContext& context, QString* error)
 {
     const QString& path = context.directories.ShelfFilePath;
-    const std::optional<QStringList> old = readShelfLines(path, error);
+    const std::optional<QStringList> old = readShelfLines(context.fileSystem, path, error);
     if (!old)
         return false;
     const ShelfLayout layout = parseShelf(*old);

@@ -94,6 +94,23 @@ qint64 FaultyFileSystem::fileSize(const QString& path)
     return m_inner.fileSize(path);
 }
 
+std::optional<QByteArray> FaultyFileSystem::readFile(const QString& path, QString* error)
+{
+    if (record(FileOperation::ReadFile, path)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: injected failure").arg(path);
+        return std::nullopt;
+    }
+    return m_inner.readFile(path, error);
+}
+
+std::unique_ptr<QIODevice> FaultyFileSystem::openForReading(const QString& path)
+{
+    if (record(FileOperation::OpenForReading, path))
+        return nullptr;
+    return m_inner.openForReading(path);
+}
+
 bool FaultyFileSystem::replaceFileAtomically(const QString& target, const QByteArray& contents,
                                              QString* error)
 {

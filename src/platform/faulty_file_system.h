@@ -20,6 +20,8 @@ enum class FileOperation {
     CurrentDirectory,
     FileSize,
     ReplaceFileAtomically,
+    ReadFile,
+    OpenForReading,
 };
 
 struct FileCall {
@@ -53,6 +55,8 @@ public:
     bool renameFile(const QString& from, const QString& to) override;
     QString currentDirectory() override;
     qint64 fileSize(const QString& path) override;
+    std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr) override;
+    std::unique_ptr<QIODevice> openForReading(const QString& path) override;
     bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                                QString* error) override;
 

@@ -1,10 +1,14 @@
 #pragma once
-// FileSystem: the file operations the program performs on whole files and
-// directories. Every operation reports failure through its result and never
-// throws; reading and writing the contents of text files is left to the
-// callers, except for the atomic rewrite every changed file goes through.
+// FileSystem: the file operations the program performs on files and
+// directories. Every file the program reads and every change it makes on
+// disk goes through here, so tests can watch and fail any of them. Every
+// operation reports failure through its result and never throws.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -12,7 +16,9 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // True when a file (not a directory) exists at path; any error gives false.
+    // True when a regular file (or a link to one) exists at path. A
+    // directory, a pipe or a device gives false, as does any error: reading
+    // a pipe could wait for ever.
     virtual bool exists(const QString& path) = 0;
 
     // True when directory exists and holds at least one visible file;
@@ -37,6 +43,15 @@ public:
 
     // Size in bytes of the file at path, or -1 when it cannot be read.
     virtual qint64 fileSize(const QString& path) = 0;
+
+    // The whole contents of the file at path, or nothing when it cannot be
+    // read; *error (when given) then names the file and the cause.
+    virtual std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr) = 0;
+
+    // The file at path opened for reading from its start to its end, or null
+    // when it cannot be opened. Callers must not rely on seeking: a file that
+    // is read twice is opened twice.
+    virtual std::unique_ptr<QIODevice> openForReading(const QString& path) = 0;
 
     // Writes contents into a scratch file beside target and, once all of it
     // is written, renames the scratch file over target. On failure target is

@@ -21,8 +21,7 @@ bool QtFileSystem::exists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    return QFileInfo(path).isFile();
 }
 
 bool QtFileSystem::directoryHasFiles(const QString& directory)
@@ -93,6 +92,29 @@ qint64 QtFileSystem::fileSize(const QString& path)
     if (!exists(path))
         return -1;
     return QFileInfo(path).size();
+}
+
+std::optional<QByteArray> QtFileSystem::readFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return contents;
+}
+
+std::unique_ptr<QIODevice> QtFileSystem::openForReading(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
 }
 
 bool QtFileSystem::replaceFileAtomically(const QString& target, const QByteArray& contents,
