@@ -145,7 +145,10 @@ protected:
         return result;
     }
 
-    void SetButtonState(int element, bool enable) { m_session.view().SetButtonState(*commandOfElement(element), enable); }
+    void SetButtonState(int element, bool enable)
+    {
+        m_session.view().SetButtonState(*commandOfElement(element), enable);
+    }
     void EnableButtons() { m_session.view().EnableButtons(); }
     void DisableButtons() { m_session.view().DisableButtons(); }
 

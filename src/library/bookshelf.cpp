@@ -41,7 +41,8 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
         return ShelfChoice{.path = path, .listed = true, .row = row};
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
-    if (m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Bookshelf) == MessageAnswer::Yes) {
+    const MessageAnswer answer = m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Bookshelf);
+    if (answer == MessageAnswer::Yes) {
         const bool removed = UnlistSelection(row);
         if (unlisted)
             *unlisted = removed;
@@ -61,7 +62,8 @@ std::optional<ShelfChoice> Bookshelf::GetNewFileName()
 std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
 {
     if (!FileExists(m_context.fileSystem, path)) {
-        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
+        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName,
+                        HelpContext::OpeningBooks);
         return std::nullopt;
     }
     return ShelfChoice{.path = path, .listed = false, .row = -1};

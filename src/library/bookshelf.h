@@ -1,9 +1,10 @@
 #pragma once
 // What the bookshelf dialog does, without the dialog: choosing a listed book
-// or a file from the drive, unlisting and the summary of an entry. A choice is only remembered here; the book being read
-// stays open until the open command is about to load the chosen one, so a
-// choice that comes to nothing (a format that cannot be read, a failed copy)
-// leaves the reader where they were.
+// or a file from the drive, unlisting and the summary of an entry. A choice
+// is only remembered here; the book being read stays open until the open
+// command is about to load the chosen one, so a choice that comes to
+// nothing (a format that cannot be read, a failed copy) leaves the reader
+// where they were.
 #include "library/library_context.h"
 #include "library/preference_file.h"
 

@@ -70,7 +70,8 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
     qint16 fileType = 0;
     const QString extension = GetFileType(path, fileType);
     if (extension == u"QLF" || extension == u"RTF") {
-        m_messages.show(QStringLiteral("Not implemented yet."), MessageButtons::Ok, ProgramName, HelpContext::Contents);
+        m_messages.show(QStringLiteral("Not implemented yet."), MessageButtons::Ok, ProgramName,
+                        HelpContext::Contents);
         return false;
     }
     if (extension == u"HTM" || extension == u"HTML") {
