@@ -113,3 +113,19 @@ TEST(ReaderSessionTest, TheBooksFontIsAnnounced)
     EXPECT_EQ(rig.font.name, QStringLiteral("DejaVu Serif"));
     rig.session.removeObserver(&log);
 }
+
+// Unlisting is announced as a change of the shelf, and of the book when the
+// book being read is the one unlisted.
+TEST(ReaderSessionTest, UnlistingIsAnnounced)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, "Some words.\r\n")));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Words")), AddToShelfResult::Added);
+    ChangeLog log;
+    rig.session.addObserver(&log);
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    ASSERT_TRUE(rig.shelf.UnlistSelection(0));
+    EXPECT_EQ(log.seen, Change::Shelf | Change::Book);
+    EXPECT_FALSE(rig.book.BookIsListed);
+    rig.session.removeObserver(&log);
+}

@@ -5,6 +5,7 @@
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/open_file_dialog.h"
+#include "session/session_view.h"
 
 namespace quillon {
 
@@ -13,10 +14,11 @@ QStringList bookFileFilters()
     return {QStringLiteral("ASCII Text File (*.txt)"), QStringLiteral("Markup Language (*.htm*)")};
 }
 
-Bookshelf::Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog)
+Bookshelf::Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog, SessionView& view)
     : m_context(context)
     , m_messages(messages)
     , m_fileDialog(fileDialog)
+    , m_view(view)
 {
 }
 
@@ -27,6 +29,7 @@ QStringList Bookshelf::loadShelf()
     QStringList titles;
     for (qint16 row = 0; row < count; ++row)
         titles.append(m_context.shelf.ShelfTable[row].Title.trimmed());
+    m_view.notify(Change::Shelf);
     return titles;
 }
 
@@ -78,12 +81,15 @@ bool Bookshelf::UnlistSelection(qint16 row)
     if (m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Unlisting) != MessageAnswer::Yes)
         return false;
     QString error;
+    const bool wasListed = m_context.book.BookIsListed;
     if (!UnlistShelfEntry(row, m_context, &error)) {
         m_messages.show(QStringLiteral("The bookshelf could not be saved, so the book stays on it.")
                             + QLatin1Char('\r') + error,
                         MessageButtons::Ok, ProgramName, HelpContext::Unlisting);
         return false;
     }
+    // The book being read is no longer listed when its own row went.
+    m_view.notify(wasListed == m_context.book.BookIsListed ? Changes(Change::Shelf) : Change::Shelf | Change::Book);
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace quillon {
 
 class MessageBox;
 class OpenFileDialog;
+class SessionView;
 
 // The book the bookshelf dialog ended with.
 struct ShelfChoice {
@@ -30,7 +31,8 @@ QStringList bookFileFilters();
 
 class Bookshelf {
 public:
-    Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog);
+    // Changes of the shelf are announced through view.
+    Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog, SessionView& view);
 
     // Loads the list file into the shelf table; returns the titles to list,
     // blanks at both ends removed. LastShelfIndex becomes count - 1.
@@ -59,6 +61,7 @@ private:
     LibraryContext& m_context;
     MessageBox& m_messages;
     OpenFileDialog& m_fileDialog;
+    SessionView& m_view;
 };
 
 } // namespace quillon

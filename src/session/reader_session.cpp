@@ -20,7 +20,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_context{m_directories, m_platform.fileSystem, m_shelf, m_book, m_pages, m_font, m_bookmarks}
     , m_pageDisplay(m_pages, m_book, m_view, m_platform.eventPump)
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
-    , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog)
+    , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog, m_view)
     , m_opener(*this, m_bookshelf, m_platform.messageBox)
 {
 }
