@@ -1,8 +1,10 @@
-// Fuzz target for the preference file: the input is written as a book's
-// preference file, read as a book is opened, and rewritten as the book is
-// closed. No line may be lost that the rewrite does not put afresh from what
-// was read; what was read must read back the same; a second rewrite and an
-// index replacement must change nothing; a summary must read back as saved.
+// Fuzz target for the preference file on disk, through the functions the
+// program calls (preference_document_fuzz checks the value in memory): the
+// input is written as a book's preference file, read as a book is opened,
+// and rewritten as the book is closed. No line may be lost that the rewrite
+// does not put afresh from what was read; what was read must read back the
+// same; a second rewrite and an index replacement must change nothing; a
+// summary must read back as saved.
 #include "fuzz_check.h"
 
 #include "library/directory_setup.h"

@@ -1,19 +1,12 @@
 #pragma once
 // The per-book preference file "BK<n>.PRF" in the data directory: creating,
-// rewriting and reading it, and replacing its index section. Keeps no state
-// of its own: it reads into and writes from the LibraryContext. No dialog is
-// shown here; the fields of the summary and index dialogs come in as values.
-//
-// A file as written:
-//   Title = ...            Author = ...           Path = ...
-//   Preference File = BK<n>.PRF
-//   Font = ...  FontSize = ...  FontBold = ...  FontItalic = ...
-//   FontStrikethru = ...  FontUnderline = ...  Bookmark = <position>
-//   Notes: / note lines / Notes End:
-//   Index words: / one word a line / Index End:
-//   BTones: / Name-792ff-Notes-792ff-CharPos a line / BTones End:
-// Every rewrite builds the whole new file and then replaces the old one in
-// one step, so a failure leaves the old file as it was.
+// rewriting and reading it, and replacing its index section. Each function
+// reads the file into a PreferenceDocument (preference_document.h, which also
+// shows the file's layout), changes the value, and writes the whole new file
+// in place of the old one in one step, so a failure leaves the old file as it
+// was. Keeps no state of its own: it reads into and writes from the
+// LibraryContext. No dialog is shown here; the fields of the summary and
+// index dialogs come in as values.
 #include "library/library_context.h"
 
 #include <QString>
@@ -93,9 +86,10 @@ QStringList ReadIndexWords(const LibraryContext& context);
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList,
                          QString* error = nullptr);
 
-// Title, author, font name and size (by position, lines 1, 2, 5 and 6: the
-// text after the first "=", blanks removed) and the notes of the preference
-// file of shelf row row; nothing when it cannot be read.
+// Title, author, font name and size (by position, lines 1, 2, 5 and 6 of
+// those before the first section: the text after the first "=", blanks
+// removed) and the notes of the preference file of shelf row row; nothing
+// when it cannot be read.
 std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& context, qint16 row);
 
 // The word part of an index list entry: the text before its first "-",
