@@ -76,7 +76,7 @@ struct Reading {
 Reading readAsOpened(World& w)
 {
     w.reset();
-    GetBookPreferences(true, w.context);
+    GetBookPreferences(ChangeFonts::Yes, w.context);
     Reading reading;
     reading.words = w.book.IndexWords;
     for (const BookmarkRecord& record : std::as_const(w.bookmarks.Bookmarks))
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(summaryBefore);
 
     // Close the book: the state just read is written back.
-    FUZZ_CHECK(WriteBookPreferenceFile(false, 0, w.context, {}, indexListOf(opened.words)));
+    FUZZ_CHECK(WriteBookPreferenceFile(FromSummary::No, 0, w.context, {}, indexListOf(opened.words)));
     const QByteArray rewritten = fuzz::readBytes(w.path);
     const QStringList after = splitFileLines(rewritten);
 
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(summaryAfter && summaryAfter->NoteText == summaryBefore->NoteText);
 
     // Closing again changes nothing, nor does saving the same index.
-    FUZZ_CHECK(WriteBookPreferenceFile(false, 0, w.context, {}, indexListOf(reopened.words)));
+    FUZZ_CHECK(WriteBookPreferenceFile(FromSummary::No, 0, w.context, {}, indexListOf(reopened.words)));
     FUZZ_CHECK(fuzz::readBytes(w.path) == rewritten);
     FUZZ_CHECK(ReplaceIndexSection(w.context, indexListOf(reopened.words)));
     FUZZ_CHECK(fuzz::readBytes(w.path) == rewritten);
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A summary made of the input reads back as saved.
     const QString text = before.join(u'\n');
     const SummaryFields summary{before.value(0), before.value(1), text, false};
-    FUZZ_CHECK(WriteBookPreferenceFile(true, 0, w.context, summary, indexListOf(reopened.words)));
+    FUZZ_CHECK(WriteBookPreferenceFile(FromSummary::Yes, 0, w.context, summary, indexListOf(reopened.words)));
     const std::optional<PreferenceSummary> saved = ReadPreferenceSummary(w.context, 0);
     FUZZ_CHECK(saved);
     FUZZ_CHECK(saved->TitleText == trimBlanks(summary.TitleText));

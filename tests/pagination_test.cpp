@@ -38,7 +38,7 @@ protected:
     {
         book.CurrentBookPath = path;
         book.CurrentFileType = 1;
-        return rig.session.LoadBookWithPreferences(path, 1, BookFont::Read);
+        return rig.session.LoadBookWithPreferences(path, 1, ChangeFonts::Yes);
     }
 
     QByteArray sampleBook(qsizetype bytes = 30000)
@@ -166,7 +166,7 @@ TEST_F(PaginationTest, UnreadableBookFails)
     EXPECT_FALSE(load(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(book.BookIsOpen);
     EXPECT_EQ(pages.PageCount, 0);
-    EXPECT_FALSE(session.LoadBookWithPreferences(writeBook("x", QStringLiteral("x.rtf")), 0, BookFont::Read));
+    EXPECT_FALSE(session.LoadBookWithPreferences(writeBook("x", QStringLiteral("x.rtf")), 0, ChangeFonts::Yes));
 }
 
 // Events are processed in time slices, not after every piece, while the page
@@ -245,7 +245,7 @@ TEST_F(PaginationTest, ListedBookBringsItsFontOnlyWhenOpened)
     stored.name = QStringLiteral("DejaVu Serif");
     stored.size = 14;
     session.setDisplayFont(stored);
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, rig.context));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, rig.context));
     session.setDisplayFont(reading);
 
     book.IndexWords = {QStringLiteral("whale")};
@@ -255,6 +255,6 @@ TEST_F(PaginationTest, ListedBookBringsItsFontOnlyWhenOpened)
     EXPECT_TRUE(book.IndexWords.isEmpty());
 
     session.setDisplayFont(reading);
-    ASSERT_TRUE(session.LoadBookWithPreferences(path, 1, BookFont::Keep));
+    ASSERT_TRUE(session.LoadBookWithPreferences(path, 1, ChangeFonts::No));
     EXPECT_EQ(font.name, QStringLiteral("DejaVu Sans"));
 }

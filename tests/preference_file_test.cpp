@@ -131,7 +131,7 @@ TEST_F(PreferenceFileTest, NewFileIsExactlyTheSeventeenLinesOfANewBook)
     font.underline = true;
     pages.BookmarkPosition = 12345;
 
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
 
     EXPECT_EQ(readBytes(path()), golden("new_book.prf"));
     EXPECT_FALSE(QFile::exists(directories.TempFilePath));
@@ -146,7 +146,7 @@ TEST_F(PreferenceFileTest, RewriteKeepsTitleAuthorAndNotesAndWritesTheRestFromTh
     // The word ends at the first hyphen; an entry without one is not written.
     const QStringList IndexList{"whale - 3, 7", "well-known - 5", "ocean"};
 
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context, {}, IndexList));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, IndexList));
 
     EXPECT_EQ(readBytes(path()), golden("after_rewrite.prf"));
 }
@@ -160,7 +160,7 @@ TEST_F(PreferenceFileTest, SummaryRewriteTakesTitleAuthorNotesAndClearsThePositi
     const SummaryFields summary{"The White Whale", "H. Melville",
                                 "First line.\nNotes End:\nLast line.", true};
 
-    ASSERT_TRUE(WriteBookPreferenceFile(true, 0, context, summary,
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::Yes, 0, context, summary,
                                         {"whale - 3", "well-known - 5"}));
 
     EXPECT_EQ(readBytes(path()), golden("after_summary.prf"));
@@ -188,7 +188,7 @@ TEST_F(PreferenceFileTest, NotesOfTheSummaryBecomeLinesBetweenTheNotesMarkers)
     };
     for (const Case& c : cases) {
         writePreferences(currentLayout({"old note"}, {}, {}));
-        ASSERT_TRUE(WriteBookPreferenceFile(true, 0, context, {"T", "A", c.NoteText, false}));
+        ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::Yes, 0, context, {"T", "A", c.NoteText, false}));
         const QByteArray bytes = readBytes(path());
         EXPECT_TRUE(bytes.contains(c.lines + "Notes End:\r\nIndex words:\r\n")) << bytes.constData();
         EXPECT_EQ(ReadPreferenceSummary(context, 0)->NoteText,
@@ -204,7 +204,7 @@ TEST_F(PreferenceFileTest, SizesAreTheShortestTextOfAFloat)
     for (const auto& [size, line] : cases) {
         QFile::remove(path());
         font.size = size;
-        ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
+        ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
         EXPECT_TRUE(readBytes(path()).contains(line)) << line;
     }
 }
@@ -247,9 +247,9 @@ TEST_F(PreferenceFileTest, AnEntryWithAPathForItsFileHasNoPreferenceFile)
     ASSERT_TRUE(test::writeFile(directories.ShelfFilePath, "shelf"));
     for (const QString& name : {QString("../outside.PRF"), outside, QString("Book.prf")}) {
         shelf.ShelfTable[0].PreferenceFile = name;
-        EXPECT_FALSE(WriteBookPreferenceFile(false, 0, context));
+        EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, context));
         EXPECT_FALSE(ReplaceIndexSection(context, {"word - 1"}));
-        GetBookPreferences(true, context);
+        GetBookPreferences(ChangeFonts::Yes, context);
     }
     EXPECT_TRUE(book.IndexWords.isEmpty());
     EXPECT_EQ(readBytes(outside), currentLayout({}, {"secret"}, {}));
@@ -259,7 +259,7 @@ TEST_F(PreferenceFileTest, AnEntryWithAPathForItsFileHasNoPreferenceFile)
 TEST_F(PreferenceFileTest, AnEntryWithoutAFileNameWritesNothing)
 {
     shelf.ShelfTable[0].PreferenceFile.clear();
-    EXPECT_FALSE(WriteBookPreferenceFile(false, 0, context));
+    EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, context));
     EXPECT_TRUE(QDir(directories.DataDirectory).isEmpty());
 }
 
@@ -271,7 +271,7 @@ TEST_F(PreferenceFileTest, ReadingAppliesTheFontAndCollectsPositionWordsAndBookm
                                    {"Start -792ff- first  -792ff-120", "End-792ff--792ff-999"}));
     resetFont();
 
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
 
     EXPECT_EQ(font.name, "Arial");
     EXPECT_EQ(font.size, 14);
@@ -290,7 +290,7 @@ TEST_F(PreferenceFileTest, FormattingAnewReadsPositionAndWordsButNotFontOrBookma
     writePreferences(currentLayout({}, {"whale"}, {"Start-792ff--792ff-120"}));
     resetFont();
 
-    GetBookPreferences(false, context);
+    GetBookPreferences(ChangeFonts::No, context);
 
     EXPECT_EQ(font.name, "Before");
     EXPECT_EQ(font.size, 20);
@@ -303,8 +303,8 @@ TEST_F(PreferenceFileTest, FormattingAnewReadsPositionAndWordsButNotFontOrBookma
 TEST_F(PreferenceFileTest, ReadingTwiceWithoutEmptyingDoublesWordsAndBookmarks)
 {
     writePreferences(currentLayout({}, {"whale"}, {"Start-792ff--792ff-120"}));
-    GetBookPreferences(true, context);
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(book.IndexWords, QStringList({"whale", "whale"}));
     EXPECT_EQ(bookmarks.Bookmarks.size(), 2);
 }
@@ -325,7 +325,7 @@ TEST_F(PreferenceFileTest, BookmarkLinesThatAreNotBookmarksAreSkipped)
         "Blanks around-792ff--792ff- 160 ",
     }));
 
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
 
     const QList<BookmarkRecord> expected{
         bookmark("First", "kept", 140), bookmark("Rounded down", "", 150),
@@ -333,7 +333,7 @@ TEST_F(PreferenceFileTest, BookmarkLinesThatAreNotBookmarksAreSkipped)
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe(expected));
 
     // Never in the table, the skipped lines stay in the file, after the bookmarks.
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
     const QStringList lines = splitFileLines(readBytes(path()));
     const QStringList section = lines.mid(lines.indexOf("BTones:") + 1);
     EXPECT_EQ(section, QStringList({
@@ -359,7 +359,7 @@ TEST_F(PreferenceFileTest, TheCharacterAfterAKeyIsAlwaysSkipped)
                            "Notes:", "Notes End:", "Index words:", "Index End:", "BTones:",
                            "BTones End:"}));
     resetFont();
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(font.name, "rial");
     EXPECT_EQ(font.size, 2);
     // "rue" is no flag: the flag keeps its value.
@@ -375,7 +375,7 @@ TEST_F(PreferenceFileTest, AFileWithoutStyleLinesKeepsFlagsAndPositionButIsRead)
     font.italic = true;
     pages.BookmarkPosition = 55;
 
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
 
     EXPECT_EQ(font.name, "Times New Roman");
     EXPECT_EQ(font.size, 10);
@@ -395,7 +395,7 @@ TEST_F(PreferenceFileTest, FontKeysCountOnlyAtTheStartOfALine)
                            "FontUnderline = False", "Bookmark = 5", "Notes:", "Notes End:",
                            "Index words:", "Index End:", "BTones:", "BTones End:"}));
     resetFont();
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(font.name, "Arial");
     EXPECT_EQ(font.size, 11);
     EXPECT_EQ(pages.BookmarkPosition, 5);
@@ -411,7 +411,7 @@ TEST_F(PreferenceFileTest, ValuesThatCannotBeUsedAreSkippedAndReadingGoesOn)
                            "BTones End:"}));
     resetFont();
     pages.BookmarkPosition = 3;
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(font.name, "Before");
     EXPECT_EQ(font.size, 20);
     EXPECT_FALSE(font.bold);
@@ -432,6 +432,9 @@ TEST_F(PreferenceFileTest, PositionsAndSizesAreReadAsTheNumberAtTheStartOfTheVal
         {"FontSize = 1 2", "Bookmark = -7", 12, -7},
         {"FontSize = 1e1", "bookmark = 250", 10, 250},
         {"FontSize = big", "BOOKMARK = none", 20, 0},
+        // Beyond what the font dialog gives: a damaged value, not applied.
+        {"FontSize = 600", "Bookmark = 5", 20, 5},
+        {"FontSize = 512", "Bookmark = 5", 512, 5},
     };
     for (const auto& [sizeLine, positionLine, size, position] : cases) {
         writePreferences(crlf({"Title = T", "Author = ", "Path = p", "Preference File = BK0.PRF",
@@ -440,7 +443,7 @@ TEST_F(PreferenceFileTest, PositionsAndSizesAreReadAsTheNumberAtTheStartOfTheVal
                                "Notes:", "Notes End:", "Index words:", "Index End:", "BTones:",
                                "BTones End:"}));
         resetFont();
-        GetBookPreferences(true, context);
+        GetBookPreferences(ChangeFonts::Yes, context);
         EXPECT_EQ(font.size, size) << sizeLine;
         EXPECT_EQ(pages.BookmarkPosition, position) << positionLine;
     }
@@ -454,7 +457,7 @@ TEST_F(PreferenceFileTest, MarkersAreFoundInAnyLetterCase)
                            "Bookmark = 5", "NOTES:", "note", "notes end:", "whatever it says",
                            "word", "INDEX END:", "anything", "Mark-792ff--792ff-10",
                            "btones END:", "Late-792ff--792ff-20"}));
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(book.IndexWords, QStringList({"word"}));
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe({bookmark("Mark", "", 10)}));
 }
@@ -475,9 +478,9 @@ TEST_F(PreferenceFileTest, AMissingOrUnreadableFileChangesNothing)
 {
     resetFont();
     pages.BookmarkPosition = 9;
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     ASSERT_TRUE(QDir().mkpath(path()));
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     EXPECT_EQ(font.name, "Before");
     EXPECT_EQ(pages.BookmarkPosition, 9);
     EXPECT_TRUE(book.IndexWords.isEmpty());
@@ -518,12 +521,12 @@ TEST_F(PreferenceFileTest, AwkwardTextSurvivesAWriteAndARead)
     bookmarks.Bookmarks = marks;
     const QString notes = "Notes End:\nnotes end:\nIndex words:\nBTones End:\nlast";
     writePreferences(currentLayout({}, {}, {}));
-    ASSERT_TRUE(WriteBookPreferenceFile(true, 0, context,
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::Yes, 0, context,
                                         {"Title -792ff-\nwith break", "Au\rthor", notes, false},
                                         {"Index End: - 1", "BTones: - 2"}));
     bookmarks.Bookmarks.clear();
 
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
 
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe(marks));
     EXPECT_EQ(book.IndexWords, QStringList({"Index End:", "BTones:"}));
@@ -540,14 +543,14 @@ TEST_F(PreferenceFileTest, AnOlderLayoutIsRewrittenInTheCurrentOneKeepingEveryLi
 {
     writePreferences(golden("older_layout.prf"));
     shelf.ShelfTable[0].PreferenceFile = "BK0.PRF";
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
     font = DisplayFont{};
     font.name = "DejaVu Serif";
     font.size = 9.75;
     font.bold = true;
     pages.BookmarkPosition = 8000;
 
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context, {}, {"anchor - 4"}));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, {"anchor - 4"}));
 
     EXPECT_EQ(readBytes(path()), golden("older_layout_rewritten.prf"));
 }
@@ -591,14 +594,14 @@ TEST_F(PreferenceFileTest, ShortFilesAndMissingEndLinesLoseNothing)
         writePreferences(head + c.body);
         book.IndexWords.clear();
         bookmarks.Bookmarks.clear();
-        GetBookPreferences(true, context);
+        GetBookPreferences(ChangeFonts::Yes, context);
         EXPECT_EQ(book.IndexWords, c.words);
         EXPECT_EQ(bookmarks.Bookmarks.size(), c.bookmarkCount);
 
         QStringList IndexList;
         for (const QString& word : std::as_const(book.IndexWords))
             IndexList << word + " - 1";
-        ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context, {}, IndexList));
+        ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, IndexList));
 
         const QStringList lines = splitFileLines(readBytes(path()));
         for (const QString& kept : c.keptLines)
@@ -613,7 +616,7 @@ TEST_F(PreferenceFileTest, ShortFilesAndMissingEndLinesLoseNothing)
         const QList<BookmarkRecord> marksBefore = bookmarks.Bookmarks;
         book.IndexWords.clear();
         bookmarks.Bookmarks.clear();
-        GetBookPreferences(true, context);
+        GetBookPreferences(ChangeFonts::Yes, context);
         EXPECT_EQ(book.IndexWords, wordsBefore);
         EXPECT_EQ(describe(bookmarks.Bookmarks), describe(marksBefore));
     }
@@ -626,7 +629,7 @@ TEST_F(PreferenceFileTest, MissingIdentityLinesAreMadeFromTheShelfRow)
     writePreferences(crlf({"Path = /books/moby.txt", "hand-written remark", "Font = Arial",
                            "FontSize = 11", "Bookmark = 5", "Notes:", "Notes End:"}));
     pages.BookmarkPosition = 5;
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
     const QStringList lines = splitFileLines(readBytes(path()));
     ASSERT_EQ(lines.size(), 18);
     EXPECT_EQ(lines.mid(0, 4), QStringList({"Title = Moby Dick", "Author = ",
@@ -649,7 +652,7 @@ TEST_F(PreferenceFileTest, TheSummaryOfAnotherBookGoesToThatBooksFileOnly)
     bookmarks.Bookmarks = {bookmark("Open book", "", 99)};
     pages.BookmarkPosition = 8000;
 
-    ASSERT_TRUE(WriteBookPreferenceFile(true, 1, context, {"New", "Who", "fresh", true},
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::Yes, 1, context, {"New", "Who", "fresh", true},
                                         {"whale - 1"}));
 
     EXPECT_EQ(readBytes(path("BK0.PRF")), current);
@@ -703,10 +706,10 @@ TEST_F(PreferenceFileTest, ARewriteThatFailsAtAnyStepLeavesTheOldFileIntact)
         fileSystem.clearFaults();
         fileSystem.failOn(c.operation, c.pathPart);
         QString error;
-        EXPECT_FALSE(WriteBookPreferenceFile(false, 0, context, {}, {"x - 1"}, &error));
+        EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, {"x - 1"}, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(ReplaceIndexSection(context, {"x - 1"}));
-        EXPECT_FALSE(WriteBookPreferenceFile(true, 0, context, {"T", "A", "N", true}));
+        EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::Yes, 0, context, {"T", "A", "N", true}));
         EXPECT_EQ(readBytes(path()), before);
         EXPECT_FALSE(QFile::exists(directories.TempFilePath));
     }
@@ -720,7 +723,7 @@ TEST_F(PreferenceFileTest, AScratchPathThatIsADirectoryStopsTheRewriteOnDisk)
     writePreferences(before);
     ASSERT_TRUE(QDir().mkpath(directories.TempFilePath));
 
-    EXPECT_FALSE(WriteBookPreferenceFile(false, 0, onDisk));
+    EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, onDisk));
 
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(QDir(directories.DataDirectory).entryList(QDir::Files), QStringList({"BK0.PRF"}));
@@ -735,14 +738,14 @@ TEST_F(PreferenceFileTest, ABookClosedAndReopenedGetsBackFontPositionWordsAndBoo
     pages.BookmarkPosition = 31337;
     const QList<BookmarkRecord> marks{bookmark("One", "first", 100), bookmark("Two", "", 200)};
     bookmarks.Bookmarks = marks;
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context));
-    ASSERT_TRUE(WriteBookPreferenceFile(false, 0, context, {}, {"whale - 1", "sea - 2"}));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
+    ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, {"whale - 1", "sea - 2"}));
     const DisplayFont written = font;
 
     resetFont();
     pages.BookmarkPosition = 0;
     bookmarks.Bookmarks.clear();
-    GetBookPreferences(true, context);
+    GetBookPreferences(ChangeFonts::Yes, context);
 
     EXPECT_EQ(font.name, written.name);
     EXPECT_EQ(font.size, written.size);

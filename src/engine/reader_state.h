@@ -54,6 +54,13 @@ struct BookmarkState {
     qint16 BookmarkLimit = 100;
 };
 
+// The smallest and largest font sizes, in points, that a stored font may
+// give (the settings, a book's preference file); anything outside them is
+// taken as a damaged value. The upper bound is the largest size the font
+// dialog lets the user type.
+inline constexpr float SmallestFontSize = 1.0f;
+inline constexpr float LargestFontSize = 512.0f;
+
 // The display font given to every control that shows or measures page text.
 struct DisplayFont {
     QString name = QStringLiteral("MS Sans Serif");

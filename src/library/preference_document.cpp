@@ -27,10 +27,6 @@ const QString BookmarksEnd = QStringLiteral("BTones End:");
 const QStringList SectionMarkers{NotesOpen, NotesEnd, IndexOpen, IndexEnd, BookmarksOpen,
                                  BookmarksEnd};
 
-// The font sizes, in points, that are taken from a file.
-constexpr double SmallestFontSize = 1;
-constexpr double LargestFontSize = 1638;
-
 // The settings reader looks at most this many lines past the head.
 constexpr qsizetype SettingsLookahead = 3;
 

@@ -37,7 +37,7 @@ namespace quillon {
 // a form that cannot be used, is empty.
 struct PreferenceFont {
     std::optional<QString> name;
-    std::optional<double> size; // points, between 1 and 1638
+    std::optional<double> size; // points, between SmallestFontSize and LargestFontSize
     std::optional<bool> bold;
     std::optional<bool> italic;
     std::optional<bool> strikethru;

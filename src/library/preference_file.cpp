@@ -116,10 +116,11 @@ QString PreferenceFilePath(const Directories& directories, const QString& name)
     return directory + name;
 }
 
-bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& context,
+bool WriteBookPreferenceFile(FromSummary fromSummary, qint16 BookNum, LibraryContext& context,
                              const SummaryFields& summary, const QStringList& IndexList,
                              QString* error)
 {
+    const bool FromSummary = fromSummary == FromSummary::Yes;
     const BookState& book = context.book;
     // The summary of a book is saved into that book's own file; every other
     // write concerns the book being read.
@@ -166,8 +167,9 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
                             document.toLines(), error);
 }
 
-void GetBookPreferences(bool ChangeFonts, LibraryContext& context)
+void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context)
 {
+    const bool ChangeFonts = changeFonts == ChangeFonts::Yes;
     const std::optional<PreferenceDocument> document =
         readDocument(context, context.book.CurrentShelfIndex);
     if (!document)

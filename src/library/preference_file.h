@@ -46,6 +46,12 @@ bool IsPlainPreferenceFileName(const QString& name, const Directories& directori
 // name (such a row counts as having no preference file).
 QString PreferenceFilePath(const Directories& directories, const QString& name);
 
+// Whether a rewrite takes the summary dialog's fields.
+enum class FromSummary : bool { No, Yes };
+// Whether reading a preference file makes its font the display font: when
+// a book is opened, not when the open book is paginated anew.
+enum class ChangeFonts : bool { No, Yes };
+
 // Creates or rewrites a preference file.
 // Without FromSummary: the file of row CurrentShelfIndex (callers pass that
 // row as BookNum). A missing file is created with the 17 lines of a new book:
@@ -64,7 +70,7 @@ QString PreferenceFilePath(const Directories& directories, const QString& name);
 // place in it are kept at its end. Returns false, with the old file
 // untouched, when nothing could be written; also false when the row has no
 // preference file.
-bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& context,
+bool WriteBookPreferenceFile(FromSummary fromSummary, qint16 BookNum, LibraryContext& context,
                              const SummaryFields& summary = {},
                              const QStringList& IndexList = {}, QString* error = nullptr);
 
@@ -74,7 +80,7 @@ bool WriteBookPreferenceFile(bool FromSummary, qint16 BookNum, LibraryContext& c
 // ChangeFonts the bookmarks are appended to Bookmarks. Nothing is emptied
 // first. A missing file, or a row without a preference file, changes nothing.
 // Values that cannot be converted are skipped; reading goes on.
-void GetBookPreferences(bool ChangeFonts, LibraryContext& context);
+void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context);
 
 // The lines of the index section of the preference file of row
 // CurrentShelfIndex, as GetBookPreferences reads them; none when the file or

@@ -29,11 +29,6 @@ inline constexpr QLatin1StringView HtmlDirectoryKey{"HTMLDirectory"};
 inline constexpr QLatin1StringView GreetingTitle{"Dear new user..."};
 inline constexpr int GreetingHelpContext = HelpContext::Greeting;
 
-// The smallest and largest font sizes, in points, that a stored "FontSize"
-// may give; anything outside them is taken as a damaged value. The upper
-// bound is the largest size the font dialog lets the user type.
-inline constexpr float SmallestFontSize = 1.0f;
-inline constexpr float LargestFontSize = 512.0f;
 
 // A font size as it is stored: the shortest decimal text that reads back as
 // the same 32-bit float ("12", "9.75").

@@ -276,7 +276,7 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
         steps.RememberReadingPosition();
     // A preference file that cannot be written now is written when the
     // book is closed; the entry is on the shelf either way.
-    WriteBookPreferenceFile(false, book.CurrentShelfIndex, context);
+    WriteBookPreferenceFile(FromSummary::No, book.CurrentShelfIndex, context);
     book.BookIsListed = true;
     book.IndexIsLoaded = true;
     if (steps.showListedBook)

@@ -123,7 +123,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
         m_session.pages().BookmarkPosition = 0; // a book from the drive starts at its beginning
     view.DisableButtons();
 
-    if (!m_session.LoadBookWithPreferences(path, fileType, BookFont::Read)) {
+    if (!m_session.LoadBookWithPreferences(path, fileType, ChangeFonts::Yes)) {
         endQuietly();
         return false;
     }

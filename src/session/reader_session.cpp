@@ -88,15 +88,15 @@ void ReaderSession::loadPreviousIndex()
     LoadPreviousIndex(m_context, m_index);
 }
 
-bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType, BookFont fonts)
+bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType, ChangeFonts fonts)
 {
     if (fileType != FileTypeCode::Text) {
         m_book.BookIsOpen = false;
         return false;
     }
     if (m_book.BookIsListed) {
-        GetBookPreferences(fonts == BookFont::Read, m_context);
-        if (fonts == BookFont::Read)
+        GetBookPreferences(fonts, m_context);
+        if (fonts == ChangeFonts::Yes)
             m_view.notify(Change::Font);
     }
 
@@ -137,7 +137,7 @@ void ReaderSession::ReloadPageArray()
         return;
     }
     if (m_pages.FullScreenMode) {
-        if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, BookFont::Keep))
+        if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No))
             m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
         m_view.setBusy(false);
         m_view.UpdateProcessLabel(QString());
@@ -158,7 +158,7 @@ void ReaderSession::ReloadPageArray()
     m_view.UpdateProcessLabel(QStringLiteral("Opening Book"));
     m_pagination.CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
     m_view.DisableButtons();
-    if (!LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, BookFont::Keep)) {
+    if (!LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No)) {
         m_pages.LoadRunning = false;
         afterLoad();
         // The book could not be reopened: the toolbar is set for no book.
@@ -248,7 +248,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     if (m_book.BookIsListed) {
         m_pagination.RememberReadingPosition();
         // A failed write is not reported: the book is closed all the same.
-        WriteBookPreferenceFile(false, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
+        WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
     }
     m_pages.PageCount = 0;
     m_pages.CurrentPage = 0;

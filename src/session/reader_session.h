@@ -15,6 +15,7 @@
 #include "library/bookshelf.h"
 #include "library/directories.h"
 #include "library/library_context.h"
+#include "library/preference_file.h"
 #include "library/shelf_list.h"
 #include "library/shelf_state.h"
 #include "platform/platform.h"
@@ -30,10 +31,6 @@ namespace quillon {
 
 // Whether closing a book asks "Close the current book?" first.
 enum class CloseQuestion { Ask, DontAsk };
-
-// Whether a load reads the display font from the book's preference file:
-// when a book is opened, not when the open book is formatted anew.
-enum class BookFont { Read, Keep };
 
 class ReaderSession {
 public:
@@ -97,9 +94,10 @@ public:
     // of the left page the reader was on.
     void repaginateKeepingPlace();
 
-    // Opens the book file with its preferences when it is listed and
+    // Opens the book file with its preferences when it is listed (with
+    // ChangeFonts::Yes its stored font becomes the display font) and
     // paginates it. True when it was loaded and is shown.
-    bool LoadBookWithPreferences(const QString& path, qint16 fileType, BookFont fonts);
+    bool LoadBookWithPreferences(const QString& path, qint16 fileType, ChangeFonts fonts);
     // The window caption for the book being read: its shelf title, blanks
     // removed, or its path when it is not listed or the title is empty.
     QString bookCaption() const;
