@@ -597,18 +597,27 @@ TEST_F(MainWindowTest, ToolbarStaysStillDuringLoadsAndRepaginations)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
-// A book that can no longer be read when it is paginated again leaves no
-// book open and the toolbar set for that, not stuck.
-TEST_F(MainWindowTest, FailedRepaginationLeavesTheToolbarForNoBook)
+// A book that can no longer be read when it is paginated again stays open
+// on the pages it had, at the reader's place, with the toolbar of an open
+// book and a message that says why.
+TEST_F(MainWindowTest, FailedRepaginationKeepsTheBookOnItsPages)
 {
     const QString path = openBookOfPages(6);
     ASSERT_FALSE(path.isEmpty());
+    m_app.pageDisplay().showSpreadOf(3);
+    const QString left = window().page(0)->text();
     ASSERT_TRUE(QFile::remove(path));
+    m_platform.messageBox.queueAnswer(MessageAnswer::Ok);
     m_app.session().repaginateKeepingPlace();
-    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_TRUE(m_app.book().BookIsOpen);
     EXPECT_FALSE(m_app.pages().LoadRunning);
-    EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EGGGGEEEGGE"));
+    EXPECT_EQ(pageCount(), 6);
+    EXPECT_EQ(window().page(0)->text(), left);
+    EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("3 of 6"));
+    EXPECT_EQ(toolbarLooks(window()), QStringLiteral("EEEGGEEEEEE"));
     EXPECT_TRUE(window().currentProcessLabel()->text().isEmpty());
+    ASSERT_EQ(m_platform.messageBox.calls.size(), 1);
+    EXPECT_TRUE(m_platform.messageBox.calls[0].text.contains(path));
 }
 
 // A size event of the size already laid out changes nothing: the pages

@@ -592,7 +592,7 @@ TEST_F(FaultyFileSystemTest, AnyOperationCanBeMadeToFail)
 
 TEST_F(FaultyFileSystemTest, FaultsMatchByPathAndCanSkipCalls)
 {
-    for (const QString& name : {"a.txt", "BK1.PRF", "BK2.PRF", "BK3.PRF"})
+    for (const char* name : {"a.txt", "BK1.PRF", "BK2.PRF", "BK3.PRF"})
         write(name, "x");
     m_faulty.failOn(FileOperation::RemoveFile, "BK", 1);
 

@@ -129,3 +129,103 @@ TEST(ReaderSessionTest, UnlistingIsAnnounced)
     EXPECT_FALSE(rig.book.BookIsListed);
     rig.session.removeObserver(&log);
 }
+
+namespace {
+
+// A book of `lines` short paragraphs, one line each on a page.
+QByteArray shortLines(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += "x.\r\n";
+    return text;
+}
+
+} // namespace
+
+// A new pagination that would pass the page limit keeps the book open on
+// the pages it had, at the reader's place, with its index, and says why.
+TEST(ReaderSessionTest, TooManyPagesKeepTheOldPages)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, shortLines(33000))));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Lines")), AddToShelfResult::Added);
+    rig.index.IndexList = {QStringLiteral("x - 1")};
+    rig.display.showSpreadOf(5);
+    const QStringList pagesBefore = rig.pages.PageArray;
+    const PageState before = rig.pages;
+
+    rig.view.setMainPageHeight(1); // one line a page: more than the limit
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    rig.session.repaginateKeepingPlace();
+    EXPECT_TRUE(rig.book.BookIsOpen);
+    EXPECT_EQ(rig.pages.PageArray, pagesBefore);
+    EXPECT_EQ(rig.pages.PageCount, before.PageCount);
+    EXPECT_EQ(rig.pages.AllowableLines, before.AllowableLines);
+    EXPECT_EQ(rig.pages.CurrentPage, 5);
+    EXPECT_FALSE(rig.pages.LoadRunning);
+    EXPECT_EQ(rig.index.IndexList, QStringList{QStringLiteral("x - 1")});
+    EXPECT_EQ(rig.view.left, rig.pages.PageArray.at(4));
+    EXPECT_EQ(rig.view.pageLabel, QStringLiteral("5 of %1").arg(before.PageCount));
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_TRUE(rig.platform.messageBox.calls[0].text.contains(QStringLiteral("32767 pages")));
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEGEEEEEEEE"));
+}
+
+// A book too long to open says so, and leaves no progress on the page label.
+TEST(ReaderSessionTest, ABookTooLongToOpenSaysWhy)
+{
+    ReaderRig rig;
+    rig.view.setMainPageHeight(1);
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    EXPECT_FALSE(rig.session.openBook(bookInBooksDirectory(rig, shortLines(33000))));
+    EXPECT_FALSE(rig.book.BookIsOpen);
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_EQ(rig.platform.messageBox.calls[0].text,
+              QStringLiteral("The book 'story' would have more than 32767 pages at this size and font."));
+    EXPECT_TRUE(rig.view.pageLabel.isEmpty());
+    EXPECT_FALSE(rig.view.pageLabelVisible);
+    EXPECT_TRUE(rig.session.display().status.processLabel.isEmpty());
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EGGGGEEEGGE"));
+}
+
+// A listed book whose preference file cannot be written still closes, and
+// the reader is told what was not saved and why.
+TEST(ReaderSessionTest, ClosingTellsWhatCouldNotBeSaved)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, "Some words.\r\n")));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Words")), AddToShelfResult::Added);
+    const QString file = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+    const QByteArray before = readBytes(file);
+    rig.platform.fileSystem.failOn(FileOperation::CopyFile, rig.shelfState.ShelfTable[0].PreferenceFile);
+    rig.platform.fileSystem.failOn(FileOperation::ReplaceFileAtomically, rig.shelfState.ShelfTable[0].PreferenceFile);
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    EXPECT_FALSE(rig.book.BookIsOpen);
+    EXPECT_EQ(readBytes(file), before);
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_TRUE(rig.platform.messageBox.calls[0].text.startsWith(
+        QStringLiteral("The reading place, index words and bookmarks of 'Words' could not be saved.\r")));
+}
+
+// Leaving the bookshelf without a choice sets the commands again: unlisting
+// the book being read there makes Add available and the index unavailable.
+TEST(ReaderSessionTest, LeavingTheBookshelfSetsTheCommands)
+{
+    ReaderRig rig;
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += "A line of a book with a few spreads in it.\r\n";
+    ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, text)));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Spreads")), AddToShelfResult::Added);
+    ASSERT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEGEEEEEEEE"));
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Yes);
+    rig.shelfDialog.queue([](Bookshelf& shelf) {
+        shelf.UnlistSelection(0);
+        return std::optional<ShelfChoice>();
+    });
+    rig.session.openBookCommand();
+    EXPECT_TRUE(rig.book.BookIsOpen);
+    EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEEGGEEEEEE"));
+}

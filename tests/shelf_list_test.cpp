@@ -334,9 +334,10 @@ TEST_F(ShelfListTest, UnlistingKeepsTheRowOfTheBookBeingRead)
         ASSERT_TRUE(UnlistShelfEntry(c.unlisted, context));
         EXPECT_EQ(book.CurrentShelfIndex, c.currentAfter);
         EXPECT_EQ(book.BookIsListed, c.listedAfter);
-        if (c.listedAfter)
+        if (c.listedAfter) {
             EXPECT_EQ(shelf.ShelfTable[book.CurrentShelfIndex].Title,
                       QStringLiteral("Book %1").arg(c.current));
+        }
     }
 }
 

@@ -122,8 +122,9 @@ TEST(PrepareToEnd, AsksThenClosesTheBookThenSaves)
         EXPECT_EQ(messages.calls.first(), quitQuestion);
         EXPECT_EQ(messages.calls.size(), 1); // a stored font: no greeting
         EXPECT_EQ(closes, row.bookClosed ? 1 : 0);
-        if (row.bookClosed)
+        if (row.bookClosed) {
             EXPECT_EQ(writesBeforeClose, 0);
+        }
         const QStringList saved = {QStringLiteral("Font"), QStringLiteral("FontSize")};
         EXPECT_EQ(writtenKeys(settings), row.fontSaved ? saved : QStringList());
         EXPECT_EQ(pages.PageArray.isEmpty(), row.mayEnd);

@@ -95,9 +95,10 @@ TEST(ToolbarEntries, EveryElementHasItsPictures)
     // No two commands share a picture.
     for (int a : ToolbarElements) {
         for (int b : ToolbarElements) {
-            if (a < b)
+            if (a < b) {
                 EXPECT_NE(EnabledPicture(a, {32, 32}).toImage(), EnabledPicture(b, {32, 32}).toImage())
                     << a << " and " << b;
+            }
         }
     }
 }
@@ -264,8 +265,9 @@ TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
                                         : toolbar().button(row.element);
         QTest::mouseClick(target, Qt::LeftButton);
         EXPECT_EQ(m_commands, row.enabled ? QList<int>{row.element} : QList<int>{});
-        if (row.enabled)
+        if (row.enabled) {
             EXPECT_TRUE(toolbar().button(row.element)->hasFocus() || !m_window.isActiveWindow());
+        }
     }
 }
 
@@ -316,8 +318,9 @@ TEST_F(ToolbarTest, PointingAtAButtonShowsItsToolHelpUnderIt)
         EXPECT_EQ(label()->text(), toolHelpText(element));
         const QPoint under = button->mapTo(m_window.centralWidget(), QPoint(0, button->height()));
         EXPECT_EQ(label()->geometry().top(), under.y());
-        if (label()->geometry().right() < m_window.centralWidget()->width() - 1)
+        if (label()->geometry().right() < m_window.centralWidget()->width() - 1) {
             EXPECT_EQ(label()->geometry().left(), under.x());
+        }
         toolHelp().tick();
         EXPECT_TRUE(label()->isVisible());
         for (int i = 0; i < 5; ++i)

@@ -115,14 +115,16 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
 
     const bool needLineFeeds = DoWeNeedLineFeeds(m_files, NameOfBookFile);
     BookPieceReader reader(m_files);
-    auto fail = [this] {
+    m_failure = LoadFailure::None;
+    auto fail = [this](LoadFailure failure) {
+        m_failure = failure;
         m_pages.PageCount = 0;
         m_pages.LoadRunning = false;
         endOfLoadToolbar();
         return false;
     };
     if (!reader.open(NameOfBookFile, needLineFeeds))
-        return fail();
+        return fail(LoadFailure::Unreadable);
     if (!m_pages.FullScreenMode)
         m_view.setPageLabelVisible(true);
 
@@ -165,7 +167,7 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     if (!paginator.stopped())
         paginator.finish();
     if (reader.failed() || tooManyPages)
-        return fail();
+        return fail(tooManyPages ? LoadFailure::TooManyPages : LoadFailure::Unreadable);
 
     NumberOfPages = qint32(pages.size());
     m_pages.PageArray = std::move(pages);

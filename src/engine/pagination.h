@@ -32,6 +32,9 @@ qint16 linesForPage(double pageHeight, double lineHeight);
 // Smallest run of spaces after which "10" reaches half of pageWidth.
 QString spacesToMiddle(const QFont& font, double pageWidth);
 
+// Why the last load failed.
+enum class LoadFailure { None, Unreadable, TooManyPages };
+
 // The two moments CleanUpModGUI tidies the window for.
 enum class LoadStage { Before, After };
 
@@ -44,6 +47,7 @@ public:
     // Paginates the book file; false, with PageArray untouched and
     // PageCount 0, when it cannot be read or has too many pages.
     bool LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages);
+    LoadFailure lastFailure() const { return m_failure; }
     // Measures the page of the reading window; records the size in
     // PaginatedPageSize.
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
@@ -70,6 +74,7 @@ private:
     PageDisplay& m_display;
     EventPump& m_events;
     FileSystem& m_files;
+    LoadFailure m_failure = LoadFailure::None;
 };
 
 } // namespace quillon

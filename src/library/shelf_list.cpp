@@ -201,6 +201,7 @@ bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error)
     const ShelfState savedShelf = shelf;
     const qint16 savedCurrent = book.CurrentShelfIndex;
     const bool savedListed = book.BookIsListed;
+    const bool savedIndexLoaded = book.IndexIsLoaded;
 
     const ShelfEntry removed = shelf.ShelfTable[row];
     for (qint16 k = row; k < shelf.LastShelfIndex; ++k)
@@ -208,13 +209,17 @@ bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error)
     --shelf.LastShelfIndex;
     if (book.CurrentShelfIndex > row)
         --book.CurrentShelfIndex;
-    else if (book.CurrentShelfIndex == row)
-        book.BookIsListed = false; // its file is gone; nothing may write to that row
+    else if (book.CurrentShelfIndex == row) {
+        // Its file, and the index in it, are gone; nothing may write to that row.
+        book.BookIsListed = false;
+        book.IndexIsLoaded = false;
+    }
 
     if (!RewriteBookListFile(context, error)) {
         shelf = savedShelf;
         book.CurrentShelfIndex = savedCurrent;
         book.BookIsListed = savedListed;
+        book.IndexIsLoaded = savedIndexLoaded;
         return false;
     }
 

@@ -40,8 +40,9 @@ bool RewriteBookListFile(LibraryContext& context, QString* error = nullptr);
 // Unlists row: removes it from the table (the rows above move down one) and
 // from the list file, then deletes its preference file unless another row
 // still uses it. CurrentShelfIndex keeps naming the book being read; when
-// that book is the one unlisted, it is no longer listed. False, with table
-// and files unchanged, when the list file cannot be rewritten.
+// that book is the one unlisted, it is no longer listed and its index no
+// longer loaded. False, with table and files unchanged, when the list file
+// cannot be rewritten.
 bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error = nullptr);
 
 enum class AddToShelfResult {

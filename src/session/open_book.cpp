@@ -29,6 +29,9 @@ void BookOpener::OpenBookCommand()
         return;
     if (const std::optional<ShelfChoice> choice = m_shelfDialog->OfferBookList())
         openChoice(*choice);
+    else
+        // The dialog may have unlisted the book being read.
+        m_session.view().EnableButtons();
 }
 
 bool BookOpener::openFromCommandLine(const QString& path)
@@ -125,6 +128,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
 
     if (!m_session.LoadBookWithPreferences(path, fileType, ChangeFonts::Yes)) {
         endQuietly();
+        m_session.tellWhyBookDidNotOpen(path);
         return false;
     }
     view.UpdateProcessLabel(QStringLiteral("Getting bookmarks"));

@@ -136,11 +136,17 @@ void ReaderSession::ReloadPageArray()
         m_waiting = std::max(m_waiting, Waiting::Reload);
         return;
     }
+    // The pages are built aside: a pagination that fails leaves PageArray
+    // as it was, and everything else about the pages is put back.
+    const PageState before = m_pages;
     if (m_pages.FullScreenMode) {
-        if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No))
+        const bool paginated = paginateAgain(before);
+        if (paginated)
             m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
         m_view.setBusy(false);
         m_view.UpdateProcessLabel(QString());
+        if (!paginated)
+            tellWhyPagesStay();
         return;
     }
     // From here the re-pagination counts as running, so the toolbar stays
@@ -153,18 +159,18 @@ void ReaderSession::ReloadPageArray()
     m_view.setTurnPageVisible(0, false);
     m_view.setTurnPageVisible(1, false);
     m_view.setPageLabel(QString());
-    m_index.IndexList.clear();
 
     m_view.UpdateProcessLabel(QStringLiteral("Opening Book"));
     m_pagination.CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
     m_view.DisableButtons();
-    if (!LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No)) {
-        m_pages.LoadRunning = false;
-        afterLoad();
-        // The book could not be reopened: the toolbar is set for no book.
+    if (!paginateAgain(before)) {
+        // The book stays open on the pages it had, at the reader's place.
+        qint32 page = m_pages.CurrentPage;
+        m_pageDisplay.DisplayPages(page);
         m_view.EnableButtons();
         m_view.setBusy(false);
         m_view.UpdateProcessLabel(QString());
+        tellWhyPagesStay();
         return;
     }
     m_index.IndexList.clear();
@@ -183,6 +189,40 @@ void ReaderSession::ReloadPageArray()
     m_view.EnableButtons();
     m_view.setBusy(false);
     m_view.UpdateProcessLabel(QString());
+}
+
+bool ReaderSession::paginateAgain(const PageState& before)
+{
+    if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No))
+        return true;
+    m_pages = before;
+    m_pages.LoadRunning = false;
+    afterLoad();
+    m_book.BookIsOpen = true;
+    m_book.IndexWords.clear();
+    m_view.notify(Change::Pages);
+    return false;
+}
+
+void ReaderSession::tellWhyPagesStay()
+{
+    const QString why = m_pagination.lastFailure() == LoadFailure::TooManyPages
+        ? QStringLiteral("At this size and font the book would have more than %1 pages.").arg(MaxPageCount)
+        : QStringLiteral("The book file %1 could not be read again.").arg(m_book.CurrentBookPath);
+    m_platform.messageBox.show(why + QLatin1Char('\r') + QStringLiteral("Its pages stay as they were."),
+                               MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
+}
+
+void ReaderSession::tellWhyBookDidNotOpen(const QString& path)
+{
+    // The progress of the load is not left on the page label.
+    m_view.setPageLabel(QString());
+    m_view.setPageLabelVisible(false);
+    const QString why = m_pagination.lastFailure() == LoadFailure::TooManyPages
+        ? QStringLiteral("' would have more than %1 pages at this size and font.").arg(MaxPageCount)
+        : QStringLiteral("' could not be read.");
+    m_platform.messageBox.show(QStringLiteral("The book '") + GetShortName(path) + why, MessageButtons::Ok,
+                               ProgramName, HelpContext::OpeningBooks);
 }
 
 void ReaderSession::repaginateKeepingPlace()
@@ -247,8 +287,14 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     clearReadingDisplay();
     if (m_book.BookIsListed) {
         m_pagination.RememberReadingPosition();
-        // A failed write is not reported: the book is closed all the same.
-        WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList);
+        // The book is closed all the same; the reader learns what was lost.
+        QString error;
+        if (!WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList,
+                                     &error))
+            m_platform.messageBox.show(QStringLiteral("The reading place, index words and bookmarks of '")
+                                           + bookCaption() + QStringLiteral("' could not be saved.")
+                                           + QLatin1Char('\r') + error,
+                                       MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
     }
     m_pages.PageCount = 0;
     m_pages.CurrentPage = 0;

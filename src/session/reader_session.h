@@ -105,6 +105,9 @@ public:
     void showBookCaption();
     // Reloads the index entries of the open listed book.
     void loadPreviousIndex();
+    // Tells the reader why the book at path could not be opened, and takes
+    // the load's progress off the page label.
+    void tellWhyBookDidNotOpen(const QString& path);
 
     // State.
     const BookState& book() const { return m_book; }
@@ -139,6 +142,12 @@ private:
     enum class Waiting { Nothing, Reload, KeepingPlace };
 
     void afterLoad();
+    // Paginates the open book again; on failure the pages are put back as
+    // they were before (PageArray itself is only replaced on success). True
+    // when the new pages are in place.
+    bool paginateAgain(const PageState& before);
+    // Tells the reader why a new pagination failed and the pages stayed.
+    void tellWhyPagesStay();
     // The no-book look: pages emptied, label, slider and turn buttons
     // hidden, caption back to the program's name and version.
     void clearReadingDisplay();
