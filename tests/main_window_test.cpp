@@ -362,7 +362,12 @@ TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
         SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
         commands.clear();
         QTest::keyClick(window().page(1), row.key, row.modifiers);
-        EXPECT_EQ(commands, row.command ? QList<Command>{*row.command} : QList<Command>{});
+        // An empty list is checked as empty: Qt compares two empty lists
+        // through a null pointer, which the sanitized build reports.
+        if (row.command)
+            EXPECT_EQ(commands, QList<Command>{*row.command});
+        else
+            EXPECT_TRUE(commands.isEmpty());
     }
     // Add asked for a title; none given, the book stays off the shelf.
     EXPECT_EQ(m_platform.inputBox.calls.size(), 1);

@@ -264,7 +264,12 @@ TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
         QWidget* target = row.onPicture ? static_cast<QWidget*>(toolbar().buttonPicture(row.element))
                                         : toolbar().button(row.element);
         QTest::mouseClick(target, Qt::LeftButton);
-        EXPECT_EQ(m_commands, row.enabled ? QList<int>{row.element} : QList<int>{});
+        // An empty list is checked as empty: Qt compares two empty lists
+        // through a null pointer, which the sanitized build reports.
+        if (row.enabled)
+            EXPECT_EQ(m_commands, QList<int>{row.element});
+        else
+            EXPECT_TRUE(m_commands.isEmpty());
         if (row.enabled) {
             EXPECT_TRUE(toolbar().button(row.element)->hasFocus() || !m_window.isActiveWindow());
         }
