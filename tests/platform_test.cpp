@@ -210,6 +210,22 @@ TEST(MemorySettingsStore, KeepsValuesPerApplicationSectionAndKey)
     EXPECT_EQ(store.reads[3], (SettingsCall{"Elsewhere", "Startup", "FontSize", "x"}));
 }
 
+TEST(MemorySettingsStore, FailingWritesAreRecordedAndStoreNothing)
+{
+    MemorySettingsStore store;
+    store.preset("Quillon", "Startup", "Font", "Georgia");
+    store.writesFail = true;
+    QString error;
+    EXPECT_FALSE(store.write("Quillon", "Startup", "Font", "Arial", &error));
+    EXPECT_TRUE(error.contains("Quillon")) << error.toStdString();
+    EXPECT_EQ(store.value("Quillon", "Startup", "Font"), "Georgia");
+    EXPECT_EQ(store.writes, (QList<SettingsCall>{{"Quillon", "Startup", "Font", "Arial"}}));
+
+    store.writesFail = false;
+    EXPECT_TRUE(store.write("Quillon", "Startup", "Font", "Arial", &error));
+    EXPECT_EQ(store.value("Quillon", "Startup", "Font"), "Arial");
+}
+
 TEST(ScriptedEventPump, CountsCallsAndRunsTheCallbackEachTime)
 {
     ScriptedEventPump pump;
@@ -257,6 +273,27 @@ TEST(QtSettingsStore, RoundTripsValuesThroughTheUserConfigDirectory)
     EXPECT_TRUE(readAll(configFile).contains("[Startup]"));
     EXPECT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").size() > 0
                 && configFile.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+// A file where the settings directory belongs cannot be written through,
+// whoever runs the test.
+TEST(QtSettingsStore, AWriteThatCannotReachTheDiskIsReported)
+{
+    const QString configHome =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    ASSERT_TRUE(test::writeFile(configHome + "/QuillonBlocked", "not a directory"));
+
+    QtSettingsStore store;
+    QString error;
+    EXPECT_FALSE(store.write("QuillonBlocked", "Startup", "Font", "Georgia", &error));
+    EXPECT_TRUE(error.contains(configHome + "/QuillonBlocked/QuillonBlocked.conf"))
+        << error.toStdString();
+    EXPECT_EQ(readAll(configHome + "/QuillonBlocked"), "not a directory");
+
+    error = "untouched";
+    EXPECT_TRUE(store.write("QuillonTest", "Startup", "Font", "Georgia", &error));
+    EXPECT_EQ(error, "untouched");
 }
 
 TEST(QtSettingsStore, MissingKeyOrSectionGivesTheDefault)
