@@ -210,6 +210,22 @@ TEST(MemorySettingsStore, KeepsValuesPerApplicationSectionAndKey)
     EXPECT_EQ(store.reads[3], (SettingsCall{"Elsewhere", "Startup", "FontSize", "x"}));
 }
 
+TEST(MemorySettingsStore, FailingWritesAreRecordedAndStoreNothing)
+{
+    MemorySettingsStore store;
+    store.preset("Quillon", "Startup", "Font", "Georgia");
+    store.writesFail = true;
+    QString error;
+    EXPECT_FALSE(store.write("Quillon", "Startup", "Font", "Arial", &error));
+    EXPECT_TRUE(error.contains("Quillon")) << error.toStdString();
+    EXPECT_EQ(store.value("Quillon", "Startup", "Font"), "Georgia");
+    EXPECT_EQ(store.writes, (QList<SettingsCall>{{"Quillon", "Startup", "Font", "Arial"}}));
+
+    store.writesFail = false;
+    EXPECT_TRUE(store.write("Quillon", "Startup", "Font", "Arial", &error));
+    EXPECT_EQ(store.value("Quillon", "Startup", "Font"), "Arial");
+}
+
 TEST(ScriptedEventPump, CountsCallsAndRunsTheCallbackEachTime)
 {
     ScriptedEventPump pump;
@@ -257,6 +273,27 @@ TEST(QtSettingsStore, RoundTripsValuesThroughTheUserConfigDirectory)
     EXPECT_TRUE(readAll(configFile).contains("[Startup]"));
     EXPECT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").size() > 0
                 && configFile.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+// A file where the settings directory belongs cannot be written through,
+// whoever runs the test.
+TEST(QtSettingsStore, AWriteThatCannotReachTheDiskIsReported)
+{
+    const QString configHome =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    ASSERT_TRUE(test::writeFile(configHome + "/QuillonBlocked", "not a directory"));
+
+    QtSettingsStore store;
+    QString error;
+    EXPECT_FALSE(store.write("QuillonBlocked", "Startup", "Font", "Georgia", &error));
+    EXPECT_TRUE(error.contains(configHome + "/QuillonBlocked/QuillonBlocked.conf"))
+        << error.toStdString();
+    EXPECT_EQ(readAll(configHome + "/QuillonBlocked"), "not a directory");
+
+    error = "untouched";
+    EXPECT_TRUE(store.write("QuillonTest", "Startup", "Font", "Georgia", &error));
+    EXPECT_EQ(error, "untouched");
 }
 
 TEST(QtSettingsStore, MissingKeyOrSectionGivesTheDefault)
@@ -468,6 +505,55 @@ TEST_F(FileSystemTest, ReplaceFileAtomicallyWritesExactlyTheNewContents)
     EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"BK0.PRF", "Book.prf"}))
         << "no scratch file may be left behind";
 }
+
+TEST_F(FileSystemTest, EmptyContentsAndAnEmptySourceGiveEmptyFiles)
+{
+    write("empty.txt", "");
+    write("BK0.PRF", "old");
+    EXPECT_TRUE(m_files.replaceFileAtomically(path("BK0.PRF"), QByteArray(), nullptr));
+    EXPECT_TRUE(m_files.copyFile(path("empty.txt"), path("copy.txt")));
+    EXPECT_EQ(m_files.fileSize(path("BK0.PRF")), 0);
+    EXPECT_EQ(m_files.fileSize(path("copy.txt")), 0);
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"BK0.PRF", "copy.txt", "empty.txt"}));
+}
+
+// A large file is copied in pieces and checked by its size.
+TEST_F(FileSystemTest, CopyOfALargeFileIsExact)
+{
+    QByteArray book;
+    for (int line = 0; book.size() < 3 * 1024 * 1024 + 17; ++line)
+        book += "Line " + QByteArray::number(line) + " of a long book.\r\n";
+    write("book.txt", book);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("books"));
+    write("books/book.txt", "an older copy");
+    EXPECT_TRUE(m_files.copyFile(path("book.txt"), path("books/book.txt")));
+    EXPECT_TRUE(readAll(path("books/book.txt")) == book);
+    EXPECT_EQ(entriesOf(path("books")), QStringList{"book.txt"});
+}
+
+#ifdef Q_OS_UNIX
+// A rewrite keeps who may read the file, and through a symbolic link it
+// changes the file linked to, leaving the link a link.
+TEST_F(FileSystemTest, ReplaceFileAtomicallyKeepsPermissionsAndLinks)
+{
+    write("BK0.PRF", "old");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path("BK0.PRF"), ownerOnly));
+    EXPECT_TRUE(m_files.replaceFileAtomically(path("BK0.PRF"), "new", nullptr));
+    EXPECT_EQ(readAll(path("BK0.PRF")), "new");
+    // Owner, group and others; the "user" flags depend on who runs the test.
+    const QFile::Permissions modeBits(0x7077);
+    EXPECT_EQ(QFile::permissions(path("BK0.PRF")) & modeBits, ownerOnly);
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("real"));
+    write("real/Book.prf", "old list");
+    ASSERT_TRUE(QFile::link(path("real/Book.prf"), path("Book.prf")));
+    EXPECT_TRUE(m_files.replaceFileAtomically(path("Book.prf"), "new list", nullptr));
+    EXPECT_TRUE(QFileInfo(path("Book.prf")).isSymLink());
+    EXPECT_EQ(readAll(path("real/Book.prf")), "new list");
+    EXPECT_EQ(entriesOf(path("real")), QStringList{"Book.prf"});
+}
+#endif
 
 TEST_F(FileSystemTest, ReplaceFileAtomicallyReportsATargetItCannotWrite)
 {

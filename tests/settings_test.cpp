@@ -230,6 +230,28 @@ TEST(SavePreferences, WritesOnlyWhenTheFontDiffersFromTheStoredOne)
     }
 }
 
+// A store that refuses the font is reported, not taken for an unchanged
+// font; both values are still offered to it, as they always are.
+TEST(SavePreferences, AStoreThatRefusesTheWriteIsReported)
+{
+    MemorySettingsStore settings;
+    presetFont(settings, "Georgia", "12");
+    settings.writesFail = true;
+    ScriptedMessageBox messages;
+    QString error;
+
+    EXPECT_FALSE(SavePreferences(settings, messages, fontOf("Arial", 9.75), &error));
+
+    EXPECT_FALSE(error.isEmpty());
+    const QList<SettingsCall> expected = {written(FontKey, "Arial"), written(FontSizeKey, "9.75")};
+    EXPECT_EQ(settings.writes, expected);
+    EXPECT_EQ(settings.value(SettingsAppName, SettingsSection, FontKey), "Georgia");
+
+    error.clear();
+    EXPECT_FALSE(SavePreferences(settings, messages, fontOf("Georgia", 12), &error));
+    EXPECT_TRUE(error.isEmpty()) << "an unchanged font is no failure";
+}
+
 // The real store: a config file full of nonsense starts with the design font
 // and no complaint; a saved font reads back and then compares as unchanged.
 TEST(QtSettingsStoreFont, NonsenseFileKeepsTheDesignFontAndRoundTripsAfterASave)

@@ -97,13 +97,15 @@ bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const 
     const QByteArray contents = joinFileLines(lines);
     if (scratchPath.isEmpty())
         return fileSystem.replaceFileAtomically(target, contents, error);
-    if (!fileSystem.replaceFileAtomically(scratchPath, contents, error))
+    // A scratch file that could not be written, or whose copy failed, is
+    // removed: what is left of it is of no use to anyone.
+    if (!fileSystem.replaceFileAtomically(scratchPath, contents, error)) {
+        fileSystem.removeFile(scratchPath);
         return false;
+    }
     // The copy goes through a file of its own beside target and is renamed
     // over it, so target is either the old file or the complete new one.
-    if (!fileSystem.copyFile(scratchPath, target)) {
-        if (error)
-            *error = QStringLiteral("Cannot replace %1 with %2").arg(target, scratchPath);
+    if (!fileSystem.copyFile(scratchPath, target, error)) {
         fileSystem.removeFile(scratchPath);
         return false;
     }

@@ -34,7 +34,8 @@ QByteArray joinFileLines(const QStringList& lines);
 // Writes lines as the new content of target: first completely into
 // scratchPath, then the scratch file replaces target atomically and is
 // removed. An empty scratchPath writes beside target instead. On failure the
-// old target is untouched and *error (when given) says what failed.
+// old target is untouched, the scratch file is removed, and *error (when
+// given) names the file that failed and why.
 bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const QString& target,
                       const QStringList& lines, QString* error = nullptr);
 

@@ -15,9 +15,10 @@ QString readSetting(SettingsStore& settings, QLatin1StringView key, const QStrin
     return settings.read(SettingsAppName, SettingsSection, key, defaultValue);
 }
 
-void writeSetting(SettingsStore& settings, QLatin1StringView key, const QString& value)
+bool writeSetting(SettingsStore& settings, QLatin1StringView key, const QString& value,
+                  QString* error)
 {
-    settings.write(SettingsAppName, SettingsSection, key, value);
+    return settings.write(SettingsAppName, SettingsSection, key, value, error);
 }
 
 // Sizes are compared as the 32-bit floats they are stored as, so a size
@@ -77,7 +78,8 @@ void SetUpPreferences(SettingsStore& settings, DisplayFont& font)
         font.size = *size;
 }
 
-bool SavePreferences(SettingsStore& settings, MessageBox& messages, const DisplayFont& font)
+bool SavePreferences(SettingsStore& settings, MessageBox& messages, const DisplayFont& font,
+                     QString* error)
 {
     const QString storedName = readSetting(settings, FontKey, QString());
     const QString storedSize = readSetting(settings, FontSizeKey, QString());
@@ -92,9 +94,12 @@ bool SavePreferences(SettingsStore& settings, MessageBox& messages, const Displa
         messages.show(greetingText(), MessageButtons::Ok, GreetingTitle, GreetingHelpContext);
     }
 
-    writeSetting(settings, FontKey, font.name);
-    writeSetting(settings, FontSizeKey, fontSizeText(font.size));
-    return true;
+    // Both writes are made whatever the first gives; the first failure is
+    // the one reported.
+    const bool nameWritten = writeSetting(settings, FontKey, font.name, error);
+    const bool sizeWritten =
+        writeSetting(settings, FontSizeKey, fontSizeText(font.size), nameWritten ? error : nullptr);
+    return nameWritten && sizeWritten;
 }
 
 } // namespace quillon

@@ -47,7 +47,9 @@ void SetUpPreferences(SettingsStore& settings, DisplayFont& font);
 
 // Stores font as the reading font when it differs from the stored one. The
 // first save ever greets the new user before writing. True when the font
-// was written.
-bool SavePreferences(SettingsStore& settings, MessageBox& messages, const DisplayFont& font);
+// was written; false when it was already stored or the store refused it,
+// and in the second case *error (when given) says why.
+bool SavePreferences(SettingsStore& settings, MessageBox& messages, const DisplayFont& font,
+                     QString* error = nullptr);
 
 } // namespace quillon

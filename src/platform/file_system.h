@@ -31,8 +31,9 @@ public:
     virtual bool removeFile(const QString& path) = 0;
 
     // Copies from onto to, replacing a file already there. The target is
-    // replaced atomically: a failed copy leaves an old target as it was, and
-    // *error (when given) receives a message naming the file and the cause.
+    // replaced atomically: a failed copy leaves an old target as it was and
+    // creates no file where there was none, and *error (when given) receives
+    // a message naming the file and the cause.
     virtual bool copyFile(const QString& from, const QString& to, QString* error = nullptr) = 0;
 
     // Renames or moves a file; fails when a file named to already exists.
@@ -54,8 +55,9 @@ public:
     virtual std::unique_ptr<QIODevice> openForReading(const QString& path) = 0;
 
     // Writes contents into a scratch file beside target and, once all of it
-    // is written, renames the scratch file over target. On failure target is
-    // left as it was, the scratch file is removed, and *error (when given)
+    // is written and checked, renames the scratch file over target. On
+    // failure target is left as it was (a target that did not exist is not
+    // created), the scratch file is removed, and *error (when given)
     // receives a message naming target and the cause.
     virtual bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                                        QString* error) = 0;

@@ -9,11 +9,17 @@ QString MemorySettingsStore::read(const QString& app, const QString& section, co
     return value(app, section, key).value_or(defaultValue);
 }
 
-void MemorySettingsStore::write(const QString& app, const QString& section, const QString& key,
-                                const QString& value)
+bool MemorySettingsStore::write(const QString& app, const QString& section, const QString& key,
+                                const QString& value, QString* error)
 {
     writes.append({app, section, key, value});
+    if (writesFail) {
+        if (error)
+            *error = QStringLiteral("Cannot save the settings of %1: injected failure").arg(app);
+        return false;
+    }
     preset(app, section, key, value);
+    return true;
 }
 
 void MemorySettingsStore::preset(const QString& app, const QString& section, const QString& key,

@@ -24,8 +24,9 @@ class MemorySettingsStore final : public SettingsStore {
 public:
     QString read(const QString& app, const QString& section, const QString& key,
                  const QString& defaultValue) override;
-    void write(const QString& app, const QString& section, const QString& key,
-               const QString& value) override;
+    // Records the write; stores the value unless writes fail.
+    bool write(const QString& app, const QString& section, const QString& key,
+               const QString& value, QString* error = nullptr) override;
 
     // Stores a value as if an earlier run had written it; not recorded.
     void preset(const QString& app, const QString& section, const QString& key,
@@ -36,6 +37,8 @@ public:
 
     QList<SettingsCall> reads;
     QList<SettingsCall> writes;
+    // While true every write fails, as on a disk that refuses the file.
+    bool writesFail = false;
 
 private:
     static QString fullKey(const QString& app, const QString& section, const QString& key);

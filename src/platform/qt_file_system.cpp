@@ -3,7 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace quillon {
 
@@ -14,6 +23,207 @@ void setError(QString* error, const QString& message)
     if (error)
         *error = message;
 }
+
+// Up to this size a written file is read back and compared with what was
+// meant to be in it; above it only its size is checked.
+constexpr qint64 ReadBackLimit = 1024 * 1024;
+
+// Books are copied in pieces of this size.
+constexpr qint64 CopyChunkSize = 64 * 1024;
+
+QString systemErrorText(int code)
+{
+    return QString::fromStdString(std::generic_category().message(code));
+}
+
+// The file a write to path changes: the file a symbolic link points to,
+// so that the link stays a link.
+QString resolvedTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString linked = info.symLinkTarget();
+    return linked.isEmpty() ? path : linked;
+}
+
+// Makes what was written to file so far durable; true when the system
+// accepted it. Where there is no such call the bytes are left to the system.
+bool syncToDisk(QFile& file, QString& cause)
+{
+#ifdef Q_OS_UNIX
+    int result = 0;
+    do
+        result = ::fsync(file.handle());
+    while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        cause = systemErrorText(errno);
+        return false;
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(cause);
+#endif
+    return true;
+}
+
+// Makes a rename in directory durable. A file system that cannot sync a
+// directory still has the rename done, so the outcome is not reported.
+void syncDirectory(const QString& directory)
+{
+#ifdef Q_OS_UNIX
+    const int handle = ::open(QFile::encodeName(directory).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    while (::fsync(handle) != 0 && errno == EINTR) {
+    }
+    ::close(handle);
+#else
+    Q_UNUSED(directory);
+#endif
+}
+
+// One whole file written so that it either replaces its target completely
+// or changes nothing: the bytes go into a new scratch file beside the
+// target; every write is checked, the scratch file is synced to the disk,
+// its size checked and (when small) its content read back and compared;
+// only then is it renamed over the target. A writer that is not committed
+// removes its scratch file, so a failure leaves neither a short file nor a
+// new empty one.
+//
+// Qt's buffered writes are not used: a buffer that fails to drain when the
+// file is closed (a full disk) would go unnoticed and a short file would be
+// published.
+class CheckedFileWriter {
+public:
+    explicit CheckedFileWriter(const QString& target)
+        : m_target(resolvedTarget(target))
+    {
+    }
+
+    ~CheckedFileWriter() { discard(); }
+
+    CheckedFileWriter(const CheckedFileWriter&) = delete;
+    CheckedFileWriter& operator=(const CheckedFileWriter&) = delete;
+
+    // Creates the scratch file; false (with the cause) when that fails.
+    bool open()
+    {
+        if (QFileInfo(m_target).isDir())
+            return fail(systemErrorText(EISDIR));
+        const QFileInfo target(m_target);
+        const QString stem =
+            target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
+        // The scratch name is new each time, so a file left by a crash or
+        // another writer is never reused; NewOnly never opens one that is there.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString candidate =
+                stem + QString::number(QRandomGenerator::global()->generate(), 36)
+                + QStringLiteral(".part");
+            m_scratch.setFileName(candidate);
+            if (m_scratch.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+                m_scratchPath = candidate;
+                return true;
+            }
+            if (!QFileInfo::exists(candidate))
+                return fail(m_scratch.errorString());
+        }
+        return fail(QStringLiteral("no free name for a scratch file"));
+    }
+
+    bool write(const char* data, qint64 size)
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 written = m_scratch.write(data + done, size - done);
+            if (written <= 0)
+                return fail(m_scratch.errorString());
+            done += written;
+        }
+        m_written += size;
+        return true;
+    }
+
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+    // Checks the scratch file and renames it over the target. expected,
+    // when given, is the whole content the file must hold.
+    bool commit(const QByteArray* expected = nullptr)
+    {
+        if (!m_scratch.flush())
+            return fail(m_scratch.errorString());
+        QString cause;
+        if (!syncToDisk(m_scratch, cause))
+            return fail(cause);
+        m_scratch.close();
+        if (m_scratch.error() != QFileDevice::NoError)
+            return fail(m_scratch.errorString());
+        if (!verify(expected))
+            return false;
+
+        // A file that is replaced keeps who may read and write it.
+        if (QFileInfo::exists(m_target))
+            QFile::setPermissions(m_scratchPath, QFile::permissions(m_target));
+
+        std::error_code renameError;
+        std::filesystem::rename(QFileInfo(m_scratchPath).filesystemFilePath(),
+                                QFileInfo(m_target).filesystemFilePath(), renameError);
+        if (renameError)
+            return fail(QString::fromStdString(renameError.message()));
+        m_scratchPath.clear();
+        syncDirectory(QFileInfo(m_target).absolutePath());
+        return true;
+    }
+
+    // Why the last step failed.
+    QString cause() const { return m_cause; }
+
+private:
+    bool verify(const QByteArray* expected)
+    {
+        const qint64 size = QFileInfo(m_scratchPath).size();
+        if (size != m_written) {
+            return fail(QStringLiteral("%1 bytes were written but the file holds %2")
+                            .arg(m_written)
+                            .arg(size));
+        }
+        if (!expected || expected->size() > ReadBackLimit)
+            return true;
+        QFile written(m_scratchPath);
+        if (!written.open(QIODevice::ReadOnly))
+            return fail(written.errorString());
+        const QByteArray readBack = written.readAll();
+        if (written.error() != QFileDevice::NoError)
+            return fail(written.errorString());
+        if (readBack != *expected)
+            return fail(QStringLiteral("the file read back differs from what was written"));
+        return true;
+    }
+
+    bool fail(const QString& cause)
+    {
+        m_cause = cause;
+        discard();
+        return false;
+    }
+
+    void discard()
+    {
+        if (m_scratch.isOpen())
+            m_scratch.close();
+        if (!m_scratchPath.isEmpty()) {
+            QFile::remove(m_scratchPath);
+            m_scratchPath.clear();
+        }
+    }
+
+    QString m_target;
+    QFile m_scratch;
+    QString m_scratchPath; // empty while there is no scratch file to remove
+    qint64 m_written = 0;
+    QString m_cause;
+};
 
 } // namespace
 
@@ -59,19 +269,29 @@ bool QtFileSystem::copyFile(const QString& from, const QString& to, QString* err
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return fail(from, source.errorString());
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(to, target.errorString());
-    constexpr qint64 chunkSize = 64 * 1024;
+
+    CheckedFileWriter target(to);
+    if (source.size() <= ReadBackLimit) {
+        // Small enough to hold: the copy is compared byte for byte.
+        const QByteArray contents = source.readAll();
+        if (source.error() != QFileDevice::NoError)
+            return fail(from, source.errorString());
+        if (!target.open() || !target.write(contents) || !target.commit(&contents))
+            return fail(to, target.cause());
+        return true;
+    }
+
+    if (!target.open())
+        return fail(to, target.cause());
     while (!source.atEnd()) {
-        const QByteArray chunk = source.read(chunkSize);
+        const QByteArray chunk = source.read(CopyChunkSize);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return fail(from, source.errorString()); // QSaveFile discards the scratch file
-        if (target.write(chunk) != chunk.size())
-            return fail(to, target.errorString());
+            return fail(from, source.errorString()); // the writer removes its scratch file
+        if (!target.write(chunk))
+            return fail(to, target.cause());
     }
     if (!target.commit())
-        return fail(to, target.errorString());
+        return fail(to, target.cause());
     return true;
 }
 
@@ -124,19 +344,9 @@ bool QtFileSystem::replaceFileAtomically(const QString& target, const QByteArray
         setError(error, QStringLiteral("Cannot write a file without a name"));
         return false;
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
-        return false;
-    }
-    if (file.write(contents) != contents.size()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, cause));
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    CheckedFileWriter file(target);
+    if (!file.open() || !file.write(contents) || !file.commit(&contents)) {
+        setError(error, QStringLiteral("Cannot write %1: %2").arg(target, file.cause()));
         return false;
     }
     return true;

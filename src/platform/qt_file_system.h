@@ -1,6 +1,10 @@
 #pragma once
-// QtFileSystem: the file system operations carried out with QFile, QDir and
-// QSaveFile on the real disk.
+// QtFileSystem: the file system operations carried out with QFile and QDir
+// on the real disk. Every whole file it writes (a rewrite or a copy) goes
+// through one checked writer: a scratch file beside the target, every write
+// and the sync to the disk checked, the written file's size (and, for a
+// small file, its content read back) verified, and only then renamed over
+// the target.
 #include "platform/file_system.h"
 
 namespace quillon {

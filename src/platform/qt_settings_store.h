@@ -10,8 +10,8 @@ class QtSettingsStore final : public SettingsStore {
 public:
     QString read(const QString& app, const QString& section, const QString& key,
                  const QString& defaultValue) override;
-    void write(const QString& app, const QString& section, const QString& key,
-               const QString& value) override;
+    bool write(const QString& app, const QString& section, const QString& key,
+               const QString& value, QString* error = nullptr) override;
 };
 
 } // namespace quillon

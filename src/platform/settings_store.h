@@ -13,8 +13,10 @@ public:
     virtual QString read(const QString& app, const QString& section, const QString& key,
                          const QString& defaultValue) = 0;
 
-    virtual void write(const QString& app, const QString& section, const QString& key,
-                       const QString& value) = 0;
+    // Stores value under the key; false when it could not be stored, and
+    // *error (when given) then names the store's file and the cause.
+    virtual bool write(const QString& app, const QString& section, const QString& key,
+                       const QString& value, QString* error = nullptr) = 0;
 };
 
 } // namespace quillon
