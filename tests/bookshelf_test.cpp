@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -214,4 +215,27 @@ TEST(BookshelfTest, PickedFileThatDoesNotExist)
     rig.platform.openFileDialog.queueCancel();
     EXPECT_FALSE(rig.shelf.GetNewFileName());
     EXPECT_EQ(rig.platform.messageBox.calls.size(), 1);
+}
+
+// A folder, a pipe or a device picked as a book is named for what it is.
+TEST(BookshelfTest, PickedPathThatIsNoFile)
+{
+    ReaderRig rig;
+    const QString folder = rig.root.filePath(QStringLiteral("elsewhere"));
+    const QString pipe = rig.root.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const std::pair<QString, QString> rows[] = {
+        {folder, QStringLiteral("'") + folder + QStringLiteral("' is a folder, not a book.")},
+        {pipe, QStringLiteral("'") + pipe
+             + QStringLiteral("' is not an ordinary file (a pipe or a device, for example), so it cannot be read as a book.")},
+        {QStringLiteral("/dev/null"), QStringLiteral("'/dev/null' is not an ordinary file (a pipe or a device, for")
+             + QStringLiteral(" example), so it cannot be read as a book.")},
+    };
+    for (const auto& [path, message] : rows) {
+        rig.platform.messageBox.calls.clear();
+        rig.platform.openFileDialog.queueAnswer(path);
+        EXPECT_FALSE(rig.shelf.GetNewFileName()) << path.toStdString();
+        ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+        EXPECT_EQ(rig.platform.messageBox.calls[0].text, message);
+    }
 }

@@ -132,6 +132,25 @@ TEST(PrepareToEnd, AsksThenClosesTheBookThenSaves)
     }
 }
 
+// A settings store that refuses the font does not stop the end: the reader
+// is told what was not saved.
+TEST(PrepareToEnd, AFontThatCannotBeSavedIsReported)
+{
+    ScriptedMessageBox messages;
+    MemorySettingsStore settings;
+    settings.preset(SettingsAppName, SettingsSection, FontKey, QStringLiteral("Old Face"));
+    settings.preset(SettingsAppName, SettingsSection, FontSizeKey, QStringLiteral("10"));
+    settings.writesFail = true;
+    BookState book;
+    PageState pages;
+    DisplayFont font;
+    messages.queueAnswer(MessageAnswer::Yes);
+    messages.queueAnswer(MessageAnswer::Ok);
+    EXPECT_TRUE(prepareToEnd(messages, settings, book, pages, font, {}));
+    ASSERT_EQ(messages.calls.size(), 2);
+    EXPECT_TRUE(messages.calls[1].text.startsWith(QStringLiteral("The reading font could not be saved.\r")));
+}
+
 // One run of the program over a program directory and a settings store
 // that outlive it, as the user's files do between runs.
 class StartStopTest : public ::testing::Test {

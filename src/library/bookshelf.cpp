@@ -2,6 +2,7 @@
 
 #include "engine/book_reader.h"
 #include "library/shelf_list.h"
+#include "platform/file_system.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/open_file_dialog.h"
@@ -62,11 +63,26 @@ std::optional<ShelfChoice> Bookshelf::GetNewFileName()
     return chooseFile(chosen);
 }
 
+QString Bookshelf::whyNoBook(const QString& path)
+{
+    switch (m_context.fileSystem.kind(path)) {
+    case FileSystem::Kind::Directory:
+        return QStringLiteral("'") + path + QStringLiteral("' is a folder, not a book.");
+    case FileSystem::Kind::Other:
+        return QStringLiteral("'") + path
+            + QStringLiteral("' is not an ordinary file (a pipe or a device, for example),")
+            + QStringLiteral(" so it cannot be read as a book.");
+    case FileSystem::Kind::Missing:
+    case FileSystem::Kind::File:
+        break;
+    }
+    return QStringLiteral("Can't find the specified file.");
+}
+
 std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
 {
     if (!FileExists(m_context.fileSystem, path)) {
-        m_messages.show(QStringLiteral("Can't find the specified file."), MessageButtons::Ok, ProgramName,
-                        HelpContext::OpeningBooks);
+        m_messages.show(whyNoBook(path), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return std::nullopt;
     }
     return ShelfChoice{.path = path, .listed = false, .row = -1};

@@ -58,6 +58,9 @@ public:
     PreferenceSummary ViewSummaryInfo(qint16 row);
 
 private:
+    // The message for a path that is no book file to open.
+    QString whyNoBook(const QString& path);
+
     LibraryContext& m_context;
     MessageBox& m_messages;
     OpenFileDialog& m_fileDialog;

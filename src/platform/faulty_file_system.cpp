@@ -49,6 +49,11 @@ bool FaultyFileSystem::exists(const QString& path)
     return !record(FileOperation::Exists, path) && m_inner.exists(path);
 }
 
+FileSystem::Kind FaultyFileSystem::kind(const QString& path)
+{
+    return record(FileOperation::Kind, path) ? Kind::Missing : m_inner.kind(path);
+}
+
 bool FaultyFileSystem::directoryHasFiles(const QString& directory)
 {
     return !record(FileOperation::DirectoryHasFiles, directory)

@@ -22,6 +22,7 @@ enum class FileOperation {
     ReplaceFileAtomically,
     ReadFile,
     OpenForReading,
+    Kind,
 };
 
 struct FileCall {
@@ -48,6 +49,7 @@ public:
     void clearFaults();
 
     bool exists(const QString& path) override;
+    Kind kind(const QString& path) override;
     bool directoryHasFiles(const QString& directory) override;
     bool makeDirectory(const QString& directory) override;
     bool removeFile(const QString& path) override;

@@ -21,6 +21,10 @@ public:
     // a pipe could wait for ever.
     virtual bool exists(const QString& path) = 0;
 
+    // What stands at path, for telling the user why it cannot be read.
+    enum class Kind { Missing, File, Directory, Other };
+    virtual Kind kind(const QString& path) = 0;
+
     // True when directory exists and holds at least one visible file;
     // subdirectories do not count.
     virtual bool directoryHasFiles(const QString& directory) = 0;

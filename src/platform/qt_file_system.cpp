@@ -234,6 +234,16 @@ bool QtFileSystem::exists(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+FileSystem::Kind QtFileSystem::kind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return Kind::Missing;
+    if (info.isDir())
+        return Kind::Directory;
+    return info.isFile() ? Kind::File : Kind::Other;
+}
+
 bool QtFileSystem::directoryHasFiles(const QString& directory)
 {
     if (directory.isEmpty())

@@ -12,6 +12,7 @@ namespace quillon {
 class QtFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) override;
+    Kind kind(const QString& path) override;
     bool directoryHasFiles(const QString& directory) override;
     bool makeDirectory(const QString& directory) override;
     bool removeFile(const QString& path) override;

@@ -19,7 +19,11 @@ bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState
         return false;
     if (book.BookIsOpen && closeCurrentBook)
         closeCurrentBook();
-    SavePreferences(settings, messages, font);
+    QString error;
+    if (!SavePreferences(settings, messages, font, &error) && !error.isEmpty())
+        // The program ends all the same; the reader learns what was lost.
+        messages.show(QStringLiteral("The reading font could not be saved.") + QLatin1Char('\r') + error,
+                      MessageButtons::Ok, MessageTitle, HelpContext::Greeting);
     // With the pages gone no spread may be shown any more.
     pages.PageArray.clear();
     pages.PageArray.squeeze();

@@ -43,8 +43,9 @@ using CloseBookStep = std::function<void()>;
 
 // The closing steps of the main window. Asks "Quit?"; on No nothing
 // changes and the result is false. On Yes the open book is closed through
-// closeCurrentBook, the display font saved (greeting a new user first) and
-// the pages let go; the result is true and the program may end.
+// closeCurrentBook, the display font saved (greeting a new user first; a
+// store that refuses it is reported) and the pages let go; the result is
+// true and the program may end.
 bool prepareToEnd(MessageBox& messages, SettingsStore& settings, const BookState& book,
                   PageState& pages, const DisplayFont& font, const CloseBookStep& closeCurrentBook);
 
