@@ -21,6 +21,8 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace quillon {
 namespace {
 
+using test::bookmark;
+
 QStringList goldenLines(const QString& name)
 {
     return splitFileLines(test::readBytes(test::dataPath(QStringLiteral("preference_file/") + name)));
@@ -64,15 +66,6 @@ QStringList valuesOf(const PreferenceDocument& document)
     for (const QString& line : document.otherBookmarkLines)
         values << "other " + line;
     return values;
-}
-
-BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 position)
-{
-    BookmarkRecord record;
-    record.Name = name;
-    record.Notes = notes;
-    record.CharPos = position;
-    return record;
 }
 
 // A hand-kept file in the older layout: a remark among the settings, a

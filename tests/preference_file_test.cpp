@@ -38,6 +38,7 @@ QStringList describe(const QList<BookmarkRecord>& records)
     return texts;
 }
 
+using test::bookmark;
 using test::readBytes;
 
 QByteArray golden(const QString& name)
@@ -66,15 +67,6 @@ QByteArray currentLayout(std::initializer_list<const char*> notes,
     bytes += crlf(notes) + crlf({"Notes End:", "Index words:"}) + crlf(words);
     bytes += crlf({"Index End:", "BTones:"}) + crlf(bookmarks) + crlf({"BTones End:"});
     return bytes;
-}
-
-BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 position)
-{
-    BookmarkRecord record;
-    record.Name = name;
-    record.Notes = notes;
-    record.CharPos = position;
-    return record;
 }
 
 class PreferenceFileTest : public ::testing::Test {

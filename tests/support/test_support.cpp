@@ -23,6 +23,15 @@ QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 position)
+{
+    BookmarkRecord record;
+    record.Name = name;
+    record.Notes = notes;
+    record.CharPos = position;
+    return record;
+}
+
 QString commandLooks(const CommandState& state)
 {
     QString result;

@@ -16,6 +16,9 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // The whole content of a file; "<unreadable>" when it cannot be read.
 QByteArray readBytes(const QString& path);
 
+// A bookmark with a name, notes and a character position.
+BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 position);
+
 // Each command's state in toolbar order: "E" enabled, "G" greyed, "D" not
 // reacting with its normal look.
 QString commandLooks(const CommandState& state);
