@@ -3,6 +3,7 @@
 #include "reader_rig.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -228,4 +229,26 @@ TEST(ReaderSessionTest, LeavingTheBookshelfSetsTheCommands)
     rig.session.openBookCommand();
     EXPECT_TRUE(rig.book.BookIsOpen);
     EXPECT_EQ(commandLooks(rig.session.commands()), QStringLiteral("EEEGGEEEEEE"));
+}
+
+// A book put on the shelf whose preference file cannot be written yet stays
+// on the shelf; the reader is told, and the file is written at the close.
+TEST(ReaderSessionTest, AddingTellsWhenTheNotesFileWaits)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, "Some words.\r\n")));
+    rig.platform.fileSystem.failOn(FileOperation::CopyFile, QStringLiteral("BK0.PRF"));
+    rig.platform.fileSystem.failOn(FileOperation::ReplaceFileAtomically, QStringLiteral("BK0.PRF"));
+    rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Words")), AddToShelfResult::Added);
+    const QString file = rig.directories.DataDirectory + QStringLiteral("BK0.PRF");
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(rig.platform.messageBox.calls.size(), 1);
+    EXPECT_TRUE(rig.platform.messageBox.calls[0].text.startsWith(
+        QStringLiteral("'Words' is on the bookshelf, but its notes file could not be written yet;")));
+
+    rig.platform.fileSystem.clearFaults();
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    EXPECT_TRUE(readBytes(file).startsWith("Title = Words\r\n"));
+    EXPECT_EQ(rig.platform.messageBox.calls.size(), 1);
 }

@@ -281,7 +281,12 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
         steps.RememberReadingPosition();
     // A preference file that cannot be written now is written when the
     // book is closed; the entry is on the shelf either way.
-    WriteBookPreferenceFile(FromSummary::No, book.CurrentShelfIndex, context);
+    if (!WriteBookPreferenceFile(FromSummary::No, book.CurrentShelfIndex, context, {}, {}, &error))
+        messageBox.show(QStringLiteral("'") + answer
+                            + QStringLiteral("' is on the bookshelf, but its notes file could not be written yet;"
+                                             " it is written again when the book is closed.")
+                            + u'\r' + error,
+                        MessageButtons::Ok, ProgramName, ShelfFullHelpContext);
     book.BookIsListed = true;
     book.IndexIsLoaded = true;
     if (steps.showListedBook)
