@@ -7,8 +7,10 @@
 //       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
-//   quillon-bench generate FILE [--bytes N]
-//       writes the hard-wrapped benchmark book (72 columns, short paragraphs)
+//   quillon-bench generate FILE [--bytes N] [--shape SHAPE]
+//       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
+//       default: 72 columns, short paragraphs), one-line (one paragraph of
+//       words on a single line) or one-word (letters without any space)
 //   quillon-bench suite [Google Benchmark options]
 //       the benchmark suite over generated books
 #include "bench_pagination.h"
@@ -37,6 +39,7 @@ struct Options {
     qint64 bytes = 4 * 1024 * 1024;
     int repeat = 3;
     bool reference = false;
+    QString shape = QStringLiteral("hard-wrapped");
 };
 
 Options parseOptions(const QStringList& args)
@@ -55,6 +58,8 @@ Options parseOptions(const QStringList& args)
             options.size = value.toDouble(), ++i;
         else if (arg == u"--bytes")
             options.bytes = value.toLongLong(), ++i;
+        else if (arg == u"--shape")
+            options.shape = value, ++i;
         else if (arg == u"--reference")
             options.reference = true;
         else if (arg == u"--repeat")
@@ -132,15 +137,26 @@ int memory(const Options& options)
 
 int generate(const Options& options)
 {
-    test::BookShape shape;
-    shape.targetBytes = options.bytes;
-    shape.columns = 72;
-    shape.minParagraphLines = 1;
-    shape.maxParagraphLines = 6;
+    QByteArray book;
+    if (options.shape == u"hard-wrapped") {
+        test::BookShape shape;
+        shape.targetBytes = options.bytes;
+        shape.columns = 72;
+        shape.minParagraphLines = 1;
+        shape.maxParagraphLines = 6;
+        book = test::generateBook(shape);
+    } else if (options.shape == u"one-line") {
+        book = test::generateOneLine(1, options.bytes);
+    } else if (options.shape == u"one-word") {
+        book = test::generateOneWord(1, options.bytes);
+    } else {
+        std::fprintf(stderr, "unknown shape %s\n", qPrintable(options.shape));
+        return 2;
+    }
     QFile file(options.file);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    file.write(test::generateBook(shape));
+    file.write(book);
     return 0;
 }
 

@@ -37,11 +37,15 @@ QByteArray bookOfShape(int shape, qint64 bytes)
         book.columns = 0;
         book.minParagraphLines = book.maxParagraphLines = 1;
         break;
-    default: // long hard-wrapped paragraphs without sentence breaks
+    case 2: // long hard-wrapped paragraphs without sentence breaks
         book.minParagraphLines = 30;
         book.maxParagraphLines = 80;
         book.sentenceEndsAtLineEnd = false;
         break;
+    case 3: // the whole book one line of words
+        return test::generateOneLine(1, bytes);
+    default: // the whole book one word
+        return test::generateOneWord(1, bytes);
     }
     return test::generateBook(book);
 }
@@ -75,4 +79,8 @@ void layoutPassShape(benchmark::State& state)
 } // namespace
 
 BENCHMARK(paginateShape)->ArgsProduct({{0, 1, 2}, {512 * 1024}})->Unit(benchmark::kMillisecond);
+// Books that are one paragraph: their bytes per second should stay near those
+// of the books above. No plain layout pass for them: laying out a paragraph
+// whole is the cost that grows with the square of its length.
+BENCHMARK(paginateShape)->ArgsProduct({{3, 4}, {512 * 1024}})->Unit(benchmark::kMillisecond);
 BENCHMARK(layoutPassShape)->ArgsProduct({{0, 1, 2}, {512 * 1024}})->Unit(benchmark::kMillisecond);

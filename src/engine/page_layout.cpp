@@ -92,6 +92,34 @@ QList<LineSpan> layoutParagraph(const QString& paragraph, const QFont& font, qre
     return lines;
 }
 
+QList<LineSpan> layoutParagraphStretch(const QString& stretch, const QFont& font, qreal width,
+                                       const QList<int>& itemCuts)
+{
+    if (itemCuts.isEmpty())
+        return layoutParagraph(stretch, font, width);
+    QTextLayout layout(stretch);
+    configurePageLayout(layout, font);
+    layout.setCacheEnabled(false);
+    // Format ranges that change nothing but start where a cut is wanted: the
+    // layout begins a new item at every range boundary.
+    QList<QTextLayout::FormatRange> ranges;
+    for (qsizetype i = 0; i < itemCuts.size(); ++i) {
+        QTextLayout::FormatRange range;
+        range.start = itemCuts[i];
+        range.length = (i + 1 < itemCuts.size() ? itemCuts[i + 1] : int(stretch.size())) - range.start;
+        ranges.append(range);
+    }
+    layout.setFormats(ranges);
+    breakPageLines(layout, width, font);
+    QList<LineSpan> lines;
+    lines.reserve(layout.lineCount());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    return lines;
+}
+
 qreal pageTextWidth(const QFont& font, const QString& text)
 {
     return QFontMetricsF(font).horizontalAdvance(text);

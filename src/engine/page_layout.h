@@ -50,6 +50,20 @@ void breakPageLines(QTextLayout& layout, qreal width, const QFont& font, int max
 // An empty paragraph is one empty line.
 QList<LineSpan> layoutParagraph(const QString& paragraph, const QFont& font, qreal width, int maxLines = 0);
 
+// Qt shapes the text of a paragraph in items, and cuts a run of text that
+// would make a longer item every this many characters counted from the run's
+// start; kerning and ligatures do not reach across such a cut. A run starts
+// where the paragraph's text starts, after a tab and where the script changes.
+constexpr int MaxShapingRun = 4096;
+
+// The display lines of a stretch of a paragraph that begins at a display
+// line's start, laid out with extra item cuts before the given offsets of the
+// stretch. Given the cuts the whole paragraph's layout has in the stretch,
+// the stretch measures as it does there. The stretch must be shorter than
+// MaxShapingRun, so that Qt makes no cut of its own in it.
+QList<LineSpan> layoutParagraphStretch(const QString& stretch, const QFont& font, qreal width,
+                                       const QList<int>& itemCuts);
+
 // The height one display line takes on a page.
 qreal pageLineHeight(const QFont& font);
 

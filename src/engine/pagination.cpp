@@ -159,6 +159,8 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     };
 
     Paginator paginator(m_font.font(), m_view.pageSize(filled).width(), m_pages.AllowableLines, takePage);
+    // Events get through inside a long paragraph too, between its windows.
+    paginator.setProgress([&events] { events.maybeProcess(); });
     while (!reader.atEnd() && !paginator.stopped()) {
         paginator.addPiece(reader.nextPiece());
         events.maybeProcess();

@@ -3,19 +3,66 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <climits>
 
 namespace quillon {
 
 namespace {
 
-// The open paragraph is measured at least every this many characters.
+// Pieces are measured together once the text not laid out grows past this.
 constexpr int BatchChars = 2048;
-// A longer stretch of one paragraph is laid out in windows of about this size.
-constexpr int WindowChars = 16384;
+// Characters on either side of a position that line breaking and shaping may
+// look at. A line of a window that ends inside a run is kept only when the
+// line after it ends at least this far before the window's end, and a change
+// in how the text is shaped reaches the lines that end this close to it.
+constexpr int EdgeMargin = 32;
 
-bool endsLineBreak(QChar c)
+bool isLineBreakChar(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(QChar::ParagraphSeparator);
+}
+
+bool isMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// True for a character that belongs to the grapheme before it: a mark, a
+// joiner or other format character, an emoji modifier, a vowel or final jamo.
+bool extendsGrapheme(char32_t c)
+{
+    return isMark(c) || QChar::category(c) == QChar::Other_Format || (c >= 0x1F3FB && c <= 0x1F3FF)
+        || (c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool isRegionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+bool isLeadingJamo(char32_t c)
+{
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0xA960 && c <= 0xA97F);
+}
+
+// The smallest position that is in one of the sorted lists and not the other.
+int firstDifference(const QList<int>& a, const QList<int>& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] != b[j])
+            return std::min(a[i], b[j]);
+        ++i;
+        ++j;
+    }
+    if (i < a.size())
+        return a[i];
+    if (j < b.size())
+        return b[j];
+    return INT_MAX;
 }
 
 } // namespace
@@ -28,6 +75,11 @@ Paginator::Paginator(const QFont& font, qreal width, int allowableLines, PageSin
 {
 }
 
+void Paginator::setWindowLength(int characters)
+{
+    m_windowLength = std::clamp(characters, MinWindowLength, MaxWindowLength);
+}
+
 QStringView Paginator::stream(int from, int to) const
 {
     return QStringView(m_buffer).mid(from - m_base, to - from);
@@ -38,235 +90,457 @@ QChar Paginator::charAt(int pos) const
     return m_buffer.at(pos - m_base);
 }
 
+char32_t Paginator::codePointAt(int pos) const
+{
+    const QChar c = charAt(pos);
+    if (c.isHighSurrogate() && pos + 1 < m_end && charAt(pos + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, charAt(pos + 1));
+    return c.unicode();
+}
+
+char32_t Paginator::codePointBefore(int pos) const
+{
+    const QChar c = charAt(pos - 1);
+    if (c.isLowSurrogate() && pos - 2 >= m_base && charAt(pos - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(charAt(pos - 2), c);
+    return c.unicode();
+}
+
 int Paginator::breakLengthAt(int pos) const
 {
     return pos < m_end ? lineBreakLengthAt(QStringView(m_buffer), pos - m_base) : 0;
 }
 
-// True when the text laid out up to `end` wraps, up to `end`, exactly as the
-// same text followed by `next` does: `end` follows a space and the line
-// breaking rules allow a break there whatever comes next.
-bool Paginator::boundaryIsSafe(int end, const QString& next) const
+// The line break at pos as it was while the text ended at limit.
+int Paginator::breakLengthWithin(int pos, int limit) const
 {
-    if (next.isEmpty() || lineBreakLengthAt(next, 0) > 0)
+    return pos < limit ? lineBreakLengthAt(QStringView(m_buffer).first(limit - m_base), pos - m_base) : 0;
+}
+
+// The first line break in [from, limit), or -1. Remembers how far it looked,
+// so that the windows of a long paragraph do not scan it again and again.
+int Paginator::nextBreak(int from, int limit)
+{
+    if (from < m_breakScanFrom || (m_breakFound >= 0 && m_breakFound < from)) {
+        m_breakScanFrom = m_breakScanTo = from;
+        m_breakFound = -1;
+    }
+    if (m_breakFound < 0) {
+        int pos = std::max(m_breakScanTo, from);
+        for (; pos < limit; ++pos) {
+            if (isLineBreakChar(charAt(pos))) {
+                m_breakFound = pos;
+                break;
+            }
+        }
+        m_breakScanTo = std::max(m_breakScanTo, pos);
+    }
+    return m_breakFound >= 0 && m_breakFound < limit ? m_breakFound : -1;
+}
+
+// Start of the paragraph that holds pos, looking back no further than floor.
+int Paginator::paragraphStartBefore(int pos, int floor) const
+{
+    for (int p = pos; p > floor; --p) {
+        if (isLineBreakChar(charAt(p - 1)))
+            return p;
+    }
+    return floor;
+}
+
+// True when the text before pos wraps, up to pos, exactly as it does with
+// `following` after it, whatever comes later: pos follows a space, the
+// character after it starts a grapheme of its own, and the line breaking
+// rules allow a break there.
+bool Paginator::breaksAnyway(int pos, QStringView following) const
+{
+    if (following.isEmpty() || lineBreakLengthAt(following, 0) > 0)
         return true;
-    if (end <= m_provisionalStart || charAt(end - 1) != QLatin1Char(' '))
+    if (pos <= m_head || charAt(pos - 1) != QLatin1Char(' '))
         return false;
-    int before = end - 1;
-    while (before >= m_provisionalStart && charAt(before) == QLatin1Char(' '))
+    const char16_t first = following[0].unicode();
+    char32_t next = first;
+    if (QChar::isHighSurrogate(first) && following.size() > 1 && following[1].isLowSurrogate())
+        next = QChar::surrogateToUcs4(first, following[1].unicode());
+    if (QChar::isLowSurrogate(first) || extendsGrapheme(next))
+        return false;
+    int before = pos - 1;
+    while (before >= m_head && charAt(before) == QLatin1Char(' '))
         --before;
-    if (before < m_provisionalStart)
+    if (before < m_head)
         return false;
-    if (charAt(before).isLetterOrNumber() && next.at(0).isLetterOrNumber())
+    if (charAt(before).isLetterOrNumber() && following[0].isLetterOrNumber())
         return true;
-    const int windowStart = std::max(before - 2, m_provisionalStart);
-    const QString window = stream(windowStart, end).toString() + next.left(4);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, window);
-    finder.setPosition(end - windowStart);
+    const int contextStart = std::max(before - 2, m_head);
+    const QString context = stream(contextStart, pos).toString() + following.left(4).toString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, context);
+    finder.setPosition(pos - contextStart);
     return finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity);
 }
 
-QList<Paginator::Line> Paginator::layOutRange(int from, int to) const
+// True when a window may end at pos inside a run: no grapheme, surrogate
+// pair, joined sequence or flag is cut there, so the text before it shapes
+// as it does in the whole run.
+bool Paginator::isCleanEdge(int pos) const
 {
-    QList<Line> lines;
-    if (from >= to)
-        return lines;
-    const QList<LineSpan> spans = layoutParagraph(stream(from, to).toString(), m_font, m_width);
-    lines.reserve(spans.size());
-    for (const LineSpan& span : spans)
-        lines.append({from + span.start, span.length});
-    return lines;
+    if (charAt(pos).isLowSurrogate() || charAt(pos - 1).isHighSurrogate())
+        return false;
+    const char32_t next = codePointAt(pos);
+    const char32_t previous = codePointBefore(pos);
+    if (extendsGrapheme(next) || QChar::category(previous) == QChar::Other_Format || isLeadingJamo(previous))
+        return false;
+    return !(isRegionalIndicator(next) && isRegionalIndicator(previous));
 }
 
-void Paginator::layOutProvisional(int layoutEnd)
+// The last break in (low, high] that no later text can move, or -1.
+int Paginator::safeBreakIn(int low, int high) const
 {
-    if (m_layoutEnd == layoutEnd)
-        return;
-    m_provisional = layOutRange(m_provisionalStart, layoutEnd);
-    m_layoutEnd = layoutEnd;
+    for (int pos = high; pos > low; --pos) {
+        if (charAt(pos - 1) == QLatin1Char(' ') && charAt(pos) != QLatin1Char(' ')
+            && breaksAnyway(pos, stream(pos, std::min(pos + 4, m_end))))
+            return pos;
+    }
+    return -1;
 }
 
-int Paginator::lineCountAt(int end) const
+// A clean window edge in (low, high) as near to wanted as there is, at or
+// before it if possible; high when there is none.
+int Paginator::cleanEdgeNear(int wanted, int low, int high) const
+{
+    for (int pos = std::min(wanted, high - 1); pos > low; --pos) {
+        if (isCleanEdge(pos))
+            return pos;
+    }
+    for (int pos = wanted + 1; pos < high; ++pos) {
+        if (isCleanEdge(pos))
+            return pos;
+    }
+    return high;
+}
+
+void Paginator::resetRuns(int anchor)
+{
+    m_runAnchor = anchor;
+    m_runScannedTo = anchor;
+    m_runsEnded = false;
+    m_runScript = QChar::Script_Common;
+    m_runStarts.assign(1, anchor);
+}
+
+// Finds where Qt's layout of the paragraph from m_runAnchor starts items for
+// a reason other than their length: around a tab or line separator, and
+// where the script changes (characters of no script of their own and marks
+// go with the script before them).
+void Paginator::scanRuns(int to)
+{
+    auto startRun = [this](int pos) {
+        if (pos > m_runStarts.back())
+            m_runStarts.push_back(pos);
+    };
+    while (!m_runsEnded && m_runScannedTo < to) {
+        const int pos = m_runScannedTo;
+        if (isLineBreakChar(charAt(pos))) {
+            m_runsEnded = true;
+            break;
+        }
+        const char32_t c = codePointAt(pos);
+        const int length = c > 0xFFFF ? 2 : 1;
+        if (c < 0x80 && c != U'\t') {
+            // ASCII: Latin letters, and characters of no script of their own.
+            if (QChar::isLetter(c) && m_runScript != QChar::Script_Latin) {
+                if (m_runScript > QChar::Script_Common)
+                    startRun(pos);
+                m_runScript = QChar::Script_Latin;
+            }
+        } else if (c == U'\t' || c == QChar::LineSeparator) {
+            startRun(pos);
+            startRun(pos + length);
+        } else {
+            const int script = QChar::script(c);
+            if (script > QChar::Script_Common && script != m_runScript) {
+                if (m_runScript <= QChar::Script_Common) {
+                    m_runScript = script;
+                } else if (!isMark(c)) {
+                    startRun(pos);
+                    m_runScript = script;
+                }
+            }
+        }
+        m_runScannedTo = pos + length;
+    }
+}
+
+// Positions in (from, to) where the layout of the paragraph from anchor
+// starts a new item only because a run reached MaxShapingRun characters.
+QList<int> Paginator::itemCutsIn(int anchor, int from, int to)
+{
+    QList<int> cuts;
+    if (to - anchor <= MaxShapingRun)
+        return cuts;
+    if (anchor != m_runAnchor)
+        resetRuns(anchor);
+    scanRuns(to);
+    auto run = std::upper_bound(m_runStarts.begin(), m_runStarts.end(), from) - 1;
+    for (; run != m_runStarts.end() && *run < to; ++run) {
+        const int runStart = *run;
+        const int runEnd = run + 1 != m_runStarts.end() ? *(run + 1) : (m_runsEnded ? m_runScannedTo : INT_MAX);
+        const int steps = std::max(1, (from - runStart) / MaxShapingRun + 1);
+        for (qint64 cut = runStart + qint64(steps) * MaxShapingRun; cut < to && cut < runEnd; cut += MaxShapingRun)
+            cuts.append(int(cut));
+    }
+    return cuts;
+}
+
+int Paginator::countBefore(int end) const
 {
     if (end <= m_head)
         return 0;
-    int count = int(m_lines.size());
-    for (const Line& line : m_provisional) {
-        if (line.start >= end)
-            break;
-        ++count;
-    }
+    const auto after = std::lower_bound(m_lines.begin(), m_lines.end(), end,
+                                        [](const Line& line, int position) { return line.start < position; });
+    int count = int(after - m_lines.begin());
     // A text that ends with a line break has an empty line after it.
-    if (endsLineBreak(charAt(end - 1)))
+    if (isLineBreakChar(charAt(end - 1)))
         ++count;
     return count;
 }
 
-void Paginator::cutPage(int end)
+// Cuts the first allowableLines lines of the text up to end as a page.
+// Returns the position from which lines were let go to be laid out again,
+// INT_MAX when none were.
+int Paginator::cutPage(int end)
 {
-    int number = m_allowableLines;
+    // The empty line after a final line break, unless the page ends earlier.
     Line line{end, 0};
-    int provisionalIndex = -1;
-    const bool fromFinalLines = number <= int(m_lines.size());
-    if (fromFinalLines) {
-        line = m_lines[number - 1];
-    } else {
-        number -= int(m_lines.size());
-        for (int i = 0; i < m_provisional.size() && m_provisional[i].start < end; ++i) {
-            if (--number == 0) {
-                line = m_provisional[i];
-                provisionalIndex = i;
-                break;
-            }
-        }
-    }
-    int cutEnd = std::min(line.start + line.length, end);
+    if (m_allowableLines <= int(m_lines.size()) && m_lines[m_allowableLines - 1].start < end)
+        line = m_lines[m_allowableLines - 1];
+    int cutEnd = std::min(line.end(), end);
     bool consumedBreak = false;
     if (cutEnd == m_head) {
         // One line per page and an empty first line: take its break with it,
         // or the loop would never move on.
-        cutEnd += breakLengthAt(m_head);
+        cutEnd += breakLengthWithin(m_head, end);
         consumedBreak = true;
     }
+    const bool insideLine = cutEnd < line.end();
 
     if (!m_sink(stream(m_head, cutEnd).toString(), cutEnd - m_head))
         m_stopped = true;
+    const int oldHead = m_head;
     m_head = cutEnd;
-
     while (!m_lines.empty() && m_lines.front().start < cutEnd)
         m_lines.pop_front();
-    if (fromFinalLines && !consumedBreak && breakLengthAt(cutEnd) > 0
-        && (m_lines.empty() || m_lines.front().start != cutEnd)) {
+
+    if (insideLine) {
+        // The page ended inside a line: the rest of it wraps anew.
+        dropLinesFrom(cutEnd);
+        return cutEnd;
+    }
+    if (consumedBreak) {
+        // A line feed whose carriage return went with the page is a line
+        // break of its own now.
+        if (cutEnd < m_end && charAt(cutEnd) == QLatin1Char('\n') && charAt(cutEnd - 1) == QLatin1Char('\r')) {
+            dropLinesFrom(cutEnd);
+            return cutEnd;
+        }
+        return INT_MAX;
+    }
+    if (m_frontier > cutEnd && breakLengthAt(cutEnd) > 0 && (m_lines.empty() || m_lines.front().start != cutEnd)) {
         // The line break that ended the page stays in front: an empty line.
         m_lines.push_front({cutEnd, 0});
     }
+    return checkShapingAfterCut(cutEnd, oldHead);
+}
 
-    if (provisionalIndex >= 0) {
-        const Line& cut = m_provisional[provisionalIndex];
-        if (cutEnd < cut.start + cut.length) {
-            // The page ended inside a line: the rest of it wraps anew.
-            m_provisional.clear();
-            m_provisionalStart = cutEnd;
-            m_layoutEnd = -1;
+// The rest of the paragraph is laid out from the cut now, so its long runs
+// are cut into items counted from there. Lines laid out with the cuts counted
+// from the old head that one of the moved cuts could reach are let go.
+int Paginator::checkShapingAfterCut(int cut, int oldHead)
+{
+    if (m_lines.empty() || breakLengthAt(cut) > 0)
+        return INT_MAX;
+    const int anchor = paragraphStartBefore(cut, oldHead);
+    const int reach = std::max(m_laidOutTo, m_frontier);
+    if (anchor == cut || reach - anchor <= MaxShapingRun)
+        return INT_MAX;
+    const QList<int> before = itemCutsIn(anchor, cut, reach);
+    const QList<int> after = itemCutsIn(cut, cut, reach);
+    const int moved = firstDifference(before, after);
+    if (moved == INT_MAX)
+        return INT_MAX;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const int nextEnd = i + 1 < m_lines.size() ? m_lines[i + 1].end() : reach;
+        if (nextEnd + EdgeMargin > moved) {
+            const int from = m_lines[i].start;
+            dropLinesFrom(from);
+            return from;
+        }
+    }
+    return INT_MAX;
+}
+
+void Paginator::dropLinesFrom(int pos)
+{
+    while (!m_lines.empty() && m_lines.back().start >= pos)
+        m_lines.pop_back();
+    m_frontier = pos;
+    if (pos < m_paragraphStart)
+        m_paragraphStart = paragraphStartBefore(pos, m_head);
+}
+
+// Measures the pending piece ends that the settled lines decide: those up to
+// the frontier exactly, and the next one as soon as the lines before it fill
+// a page (its count can only be larger).
+void Paginator::measureSettled()
+{
+    while (!m_stopped && !m_pending.empty()) {
+        const int end = m_pending.front();
+        if (end <= m_frontier) {
+            if (countBefore(end) >= m_allowableLines)
+                cutPage(end);
+            else
+                m_pending.pop_front();
+            continue;
+        }
+        if (int(m_lines.size()) < m_allowableLines)
             return;
-        }
-        m_provisional.erase(m_provisional.begin(), m_provisional.begin() + provisionalIndex + 1);
-    }
-    while (!m_provisional.isEmpty() && m_provisional.front().start < cutEnd)
-        m_provisional.removeFirst();
-    m_provisionalStart = std::max(m_provisionalStart, m_provisional.isEmpty() ? cutEnd : m_provisional.front().start);
-}
-
-void Paginator::replayPending(int upTo)
-{
-    layOutProvisional(upTo);
-    std::size_t done = 0;
-    for (; done < m_pending.size() && m_pending[done] <= upTo; ++done) {
-        const int end = m_pending[done];
-        while (!m_stopped && lineCountAt(end) >= m_allowableLines) {
-            cutPage(end);
-            if (m_layoutEnd < 0)
-                layOutProvisional(upTo);
-        }
-    }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(done));
-    // Every line but the last is settled: more text can only change the last.
-    if (m_provisional.size() > 1) {
-        for (qsizetype i = 0; i + 1 < m_provisional.size(); ++i)
-            m_lines.push_back(m_provisional[i]);
-        m_provisional.erase(m_provisional.begin(), m_provisional.end() - 1);
-        m_provisionalStart = m_provisional.front().start;
+        cutPage(end);
     }
 }
 
-void Paginator::flushOpen(int layoutEnd)
+void Paginator::layOutNextWindow(int target)
 {
-    // A very long stretch is laid out window by window, each window ending
-    // at a safe break so that its lines are those of the whole stretch.
-    while (!m_stopped && layoutEnd - m_provisionalStart > WindowChars) {
-        const int from = m_provisionalStart + WindowChars / 2;
-        const int to = std::min(layoutEnd, m_provisionalStart + WindowChars);
-        int window = -1;
-        for (int p = from; p < to && window < 0; ++p) {
-            if (charAt(p - 1) == QLatin1Char(' ') && charAt(p) != QLatin1Char(' ')
-                && boundaryIsSafe(p, stream(p, std::min(p + 4, m_end)).toString()))
-                window = p;
+    const int start = m_frontier;
+    const int breakPos = nextBreak(start, std::min(target + 1, m_end));
+    const int limit = breakPos >= 0 ? breakPos : target;
+    if (limit <= start && breakPos < 0)
+        return;
+    const WindowEnd endAtLimit = breakPos >= 0 || (target == m_end && m_finished) ? WindowEnd::Final
+                                 : target < m_end                                  ? WindowEnd::SafeBreak
+                                                                                   : WindowEnd::Open;
+    const int nextParagraph = breakPos >= 0 ? breakPos + breakLengthAt(breakPos) : limit;
+
+    const int anchor = std::max(m_head, m_paragraphStart);
+    // A window that would reach past the first item cut of the layout from
+    // the anchor stops short of it when that costs at most half the window:
+    // the page usually ends before it, and lines laid out across it would
+    // have to be laid out again once the page is cut.
+    auto beforeFirstCut = [&](int length) {
+        const int firstCut = anchor + MaxShapingRun;
+        return firstCut > start + length / 2 && firstCut < start + length ? firstCut - start : length;
+    };
+
+    for (int span = m_windowLength;; span *= 2) {
+        int windowEnd = limit;
+        WindowEnd kind = endAtLimit;
+        if (limit - start > span) {
+            const int length = beforeFirstCut(span);
+            windowEnd = safeBreakIn(start + length / 2, start + length);
+            kind = WindowEnd::SafeBreak;
+            if (windowEnd < 0) {
+                // A run without a break a window could end at: a shorter
+                // window, as the layout measures each of its lines to the end.
+                const int run = beforeFirstCut(std::max(MinWindowLength, span / 4));
+                windowEnd = cleanEdgeNear(start + run, start, limit);
+                kind = windowEnd == limit ? endAtLimit : WindowEnd::Open;
+            }
         }
-        if (window < 0)
+
+        QList<int> cuts = itemCutsIn(anchor, start, windowEnd);
+        for (int& cut : cuts)
+            cut -= start;
+        const QList<LineSpan> spans =
+            layoutParagraphStretch(stream(start, windowEnd).toString(), m_font, m_width, cuts);
+        for (const LineSpan& span : spans)
+            m_lines.push_back({start + span.start, span.length});
+        m_laidOutTo = std::max(m_laidOutTo, windowEnd);
+
+        // Lines from `trusted` on are laid out again by the next window.
+        int trusted = start + spans.back().start;
+        if (kind == WindowEnd::Final) {
+            trusted = nextParagraph;
+        } else if (kind == WindowEnd::Open) {
+            qsizetype kept = 0;
+            while (kept + 1 < spans.size()
+                   && start + spans[kept + 1].start + spans[kept + 1].length + EdgeMargin <= windowEnd)
+                ++kept;
+            trusted = start + spans[kept].start;
+        }
+        m_frontier = kind == WindowEnd::Final ? trusted : windowEnd;
+
+        const int headBefore = m_head;
+        bool interrupted = false;
+        while (!m_stopped && !m_pending.empty() && m_pending.front() <= windowEnd) {
+            const int end = m_pending.front();
+            if (countBefore(end) < m_allowableLines) {
+                m_pending.pop_front();
+                continue;
+            }
+            if (cutPage(end) != INT_MAX) {
+                // Lines were let go to be laid out anew: the ends after
+                // them are measured once they are.
+                interrupted = true;
+                break;
+            }
+        }
+
+        m_frontier = std::max(m_head, std::min(m_frontier, trusted));
+        while (!m_lines.empty() && m_lines.back().start >= m_frontier)
+            m_lines.pop_back();
+        if (kind == WindowEnd::Final && breakPos >= 0 && m_frontier == nextParagraph)
+            m_paragraphStart = m_frontier;
+        if (m_stopped || interrupted || m_head != headBefore || m_frontier > start || windowEnd >= limit)
+            return;
+        // Nothing in this window could be kept: its lines are longer than
+        // it. A longer one; past MaxShapingRun such a window has item cuts
+        // of its own, which only a line of thousands of characters needs.
+    }
+}
+
+// Lays out the text from the frontier window by window until every pending
+// piece end up to target is measured.
+void Paginator::process(int target)
+{
+    while (!m_stopped) {
+        measureSettled();
+        if (m_stopped || m_pending.empty() || m_pending.front() > target)
             break;
-        replayPending(window);
+        layOutNextWindow(target);
+        compact();
+        if (m_progress)
+            m_progress();
     }
-    if (!m_stopped)
-        replayPending(layoutEnd);
-}
-
-void Paginator::closeOpenParagraph(int breakPos)
-{
-    flushOpen(breakPos);
-    if (m_provisional.isEmpty())
-        m_lines.push_back({m_provisionalStart, 0});
-    for (const Line& line : std::as_const(m_provisional))
-        m_lines.push_back(line);
-    m_provisional.clear();
-}
-
-void Paginator::addClosedParagraph(int from, int to)
-{
-    m_provisionalStart = from;
-    m_provisional.clear();
-    m_layoutEnd = -1;
-    closeOpenParagraph(to);
 }
 
 void Paginator::addPiece(const QString& piece)
 {
-    if (m_stopped)
+    if (m_stopped || m_finished)
         return;
-    if (!m_pending.empty() && !boundaryIsSafe(m_pending.back(), piece))
-        flushOpen(m_pending.back());
+    // When the new piece can change how the text before it wraps, the count
+    // after the last piece is measured now, with the text ending there.
+    if (!m_pending.empty() && m_pending.back() == m_end && !breaksAnyway(m_end, piece))
+        process(m_end);
 
-    const int pieceStart = m_end;
     m_buffer += piece;
     m_end += int(piece.size());
-
-    int paragraphStart = -1;
-    for (int pos = pieceStart; pos < m_end && !m_stopped;) {
-        const int breakLength = breakLengthAt(pos);
-        if (breakLength == 0) {
-            ++pos;
-            continue;
-        }
-        if (paragraphStart < 0)
-            closeOpenParagraph(pos);
-        else
-            addClosedParagraph(paragraphStart, pos);
-        pos += breakLength;
-        paragraphStart = pos;
-    }
-    if (paragraphStart >= 0) {
-        m_provisionalStart = paragraphStart;
-        m_provisional.clear();
-        m_layoutEnd = -1;
-    }
-
     m_pending.push_back(m_end);
-    if (m_provisionalStart == m_end || m_end - m_provisionalStart > BatchChars)
-        flushOpen(m_end);
+    if (m_pending.size() > 1 && m_end - m_frontier > BatchChars)
+        process(m_pending[m_pending.size() - 2]);
     compact();
 }
 
 void Paginator::finish()
 {
-    if (m_stopped)
+    if (m_stopped || m_finished)
         return;
-    flushOpen(m_end);
+    m_finished = true;
+    process(m_end);
     if (!m_stopped && m_head < m_end) {
         // The last page gets all that remains.
         m_sink(stream(m_head, m_end).toString(), m_end - m_head);
         m_head = m_end;
     }
     m_lines.clear();
-    m_provisional.clear();
+    m_pending.clear();
 }
 
 void Paginator::compact()

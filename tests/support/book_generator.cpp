@@ -110,4 +110,29 @@ QByteArray generateHugeParagraph(int seed, int words)
     return text.toUtf8();
 }
 
+QByteArray generateOneLine(int seed, qsizetype bytes)
+{
+    WordSource source(seed, false);
+    QString text;
+    while (text.size() < bytes) {
+        if (!text.isEmpty())
+            text += QLatin1Char(' ');
+        text += source.word();
+    }
+    return text.toUtf8();
+}
+
+QByteArray generateOneWord(int seed, qsizetype bytes)
+{
+    WordSource source(seed, false);
+    QString text;
+    while (text.size() < bytes) {
+        QString syllable = Syllables.at(source.pick(int(Syllables.size())));
+        if (source.pick(7) == 0)
+            syllable[0] = syllable[0].toUpper();
+        text += syllable;
+    }
+    return text.toUtf8();
+}
+
 } // namespace quillon::test

@@ -26,4 +26,11 @@ QByteArray generateBook(const BookShape& shape);
 // One paragraph of about `words` words on a single line, no line break.
 QByteArray generateHugeParagraph(int seed, int words);
 
+// One paragraph of about `bytes` bytes on a single line: words and spaces.
+QByteArray generateOneLine(int seed, qsizetype bytes);
+
+// One word of about `bytes` bytes: letters only, some of them capitals, so
+// the text has no break opportunity at all.
+QByteArray generateOneWord(int seed, qsizetype bytes);
+
 } // namespace quillon::test

@@ -10,6 +10,12 @@ ReferenceMeasuringPage::ReferenceMeasuringPage(const QFont& font, qreal width)
 {
 }
 
+void ReferenceMeasuringPage::setLineLimit(int lines)
+{
+    m_lineLimit = std::max(0, lines);
+    m_dirty = true;
+}
+
 void ReferenceMeasuringPage::append(const QString& piece)
 {
     m_text += piece;
@@ -19,7 +25,16 @@ void ReferenceMeasuringPage::append(const QString& piece)
 const QList<LineSpan>& ReferenceMeasuringPage::lines() const
 {
     if (m_dirty) {
-        m_lines = layoutPageText(m_text, m_font, m_width);
+        m_lines.clear();
+        for (const ParagraphSpan& paragraph : splitParagraphs(m_text)) {
+            const int room = m_lineLimit > 0 ? m_lineLimit - int(m_lines.size()) : 0;
+            if (m_lineLimit > 0 && room <= 0)
+                break;
+            const QList<LineSpan> lines =
+                layoutParagraph(m_text.mid(paragraph.start, paragraph.length), m_font, m_width, room);
+            for (const LineSpan& line : lines)
+                m_lines.append({paragraph.start + line.start, line.length});
+        }
         m_dirty = false;
     }
     return m_lines;
@@ -74,6 +89,7 @@ QStringList referencePages(const QStringList& pieces, const QFont& font, qreal w
 {
     const int lines = std::max(1, allowableLines);
     ReferenceMeasuringPage page(font, width);
+    page.setLineLimit(lines + 1);
     QStringList pages;
     int removed = 0;
     qsizetype next = 0;
