@@ -124,7 +124,6 @@ public:
     const ProgramNames& names() const { return m_names; }
     const Directories& directories() const { return m_directories; }
     LibraryContext& context() { return m_context; }
-    const Platform& platform() const { return m_platform; }
 
     // What the windows show, and the commands they offer.
     SessionView& view() { return m_view; }

@@ -17,7 +17,6 @@ RecordingView::~RecordingView()
 
 void RecordingView::sessionChanged(Changes changes)
 {
-    notices.append(changes);
     const DisplayState& display = m_view.display();
     const SurfaceState& main = display.surface(ReadingWindow::Main);
     const SurfaceState& full = display.surface(ReadingWindow::FullScreen);

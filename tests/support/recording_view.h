@@ -37,7 +37,6 @@ public:
     QStringList captions;         // every book caption shown, in order
     int selectedPager = -1, selectedStart = -1, selectedLength = -1;
     int pagesNotices = 0;         // paginations ended, books closed
-    QList<Changes> notices;
 
 private:
     SessionView& m_view;
