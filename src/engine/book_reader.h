@@ -1,7 +1,7 @@
 #pragma once
 // Turns a book file into the running text that pagination breaks into pages.
-// A line ends at a carriage return (a line feed right after it belongs to the
-// same break); a bare line feed is an ordinary character. Each line becomes one
+// A line ends at CR LF, at a lone CR or at a lone LF, so a book reads the
+// same whatever its line ends. Each line becomes one
 // text piece: an empty line a paragraph break, a sentence end a line break
 // (unless the file carries its breaks inside its lines), anything else the
 // line and one space. The file is streamed, never held whole in memory.
@@ -14,6 +14,7 @@
 namespace quillon {
 
 class FileSystem;
+class TextDecoder;
 
 // File-type codes of GetFileType.
 namespace FileTypeCode {
@@ -30,22 +31,17 @@ QString GetFileType(const QString& fileName, qint16& fileTypeCode);
 // True when a file exists at path; any error counts as false.
 bool FileExists(FileSystem& files, const QString& path);
 
-// True when one of the first 50 lines of the file holds a line break of its
-// own (a bare line feed). A file that cannot be read gives false.
+// True when one of the first 50 lines of the file holds a CR or LF of its
+// own. Every CR and LF ends a line, so only a file whose lines cannot be
+// told apart could answer true; a file that cannot be read gives false.
 bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile);
-
-// True when bytes are valid UTF-8 (used to pick the book's encoding).
-bool isValidUtf8(const char* data, qsizetype size);
-
-// Bytes read as Windows-1252, the encoding of files that are not UTF-8.
-QString decodeCp1252(const QByteArray& bytes);
 
 // The file name of a path without its directory; both "/" and "\\"
 // separate.
 QString fileNameOf(const QString& path);
 
-// Reads the lines of a book file as decoded text (UTF-8 when the whole file
-// is valid UTF-8, a leading byte-order mark dropped; Windows-1252 otherwise).
+// Reads the lines of a book file as decoded text (see text_decoding.h for
+// how its encoding is chosen).
 class BookLineReader {
 public:
     // files opens the book; it must outlive the reader.
@@ -62,14 +58,13 @@ public:
 
 private:
     bool fillBuffer();
-    void decodeChunk(const QByteArray& bytes, bool last);
 
     FileSystem& m_files;
     std::unique_ptr<QIODevice> m_device;
-    struct Decoder;
-    std::unique_ptr<Decoder> m_decoder;
-    QString m_text;      // decoded text not yet handed out
-    qsizetype m_pos = 0; // read position in m_text
+    std::unique_ptr<TextDecoder> m_decoder;
+    QString m_text;          // decoded text not yet handed out
+    qsizetype m_pos = 0;     // read position in m_text
+    qsizetype m_scanned = 0; // m_text up to here holds no line end after m_pos
     bool m_sourceDone = false;
     bool m_failed = false;
     qint64 m_byteLength = 0;

@@ -1,6 +1,6 @@
 #include "library/line_file.h"
 
-#include "engine/book_reader.h"
+#include "engine/text_decoding.h"
 #include "platform/file_system.h"
 
 #include <array>
@@ -23,17 +23,6 @@ constexpr std::array<EscapeCode, 4> EscapeCodes{{
     {u"es-", u"-792"},
     {u"nu-", u""},
 }};
-
-QString decodeText(const QByteArray& bytes)
-{
-    if (isValidUtf8(bytes.constData(), bytes.size())) {
-        QString text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    return decodeCp1252(bytes);
-}
 
 // True when the "-792" at position in text must be escaped so that it is not
 // read as the separator (also one that would run on into a following

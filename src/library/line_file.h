@@ -17,8 +17,7 @@ class FileSystem;
 // The seven characters that separate the fields of a record on one line.
 inline const QString RecordSeparator = QStringLiteral("-792ff-");
 
-// Splits file bytes into lines. The text is UTF-8 when the bytes are valid
-// UTF-8 (a leading byte-order mark is dropped), Windows-1252 otherwise. A line
+// Splits file bytes into lines, decoded as text_decoding.h says. A line
 // ends at CR, CR LF or LF; the break is not part of the line, and a last line
 // without a break is still a line.
 QStringList splitFileLines(const QByteArray& bytes);
