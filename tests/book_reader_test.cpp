@@ -1,11 +1,14 @@
 // Reading book files into text pieces: line ends, sentence ends, encodings.
 #include "engine/book_reader.h"
+#include "library/line_file.h"
 #include "platform/faulty_file_system.h"
 #include "platform/qt_file_system.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace quillon;
 
@@ -52,39 +55,76 @@ TEST_F(BookReaderTest, LinesBecomePieces)
         {"sentence ends keep a break", "Stop.\r\nGo!\r\nWhy?\r\nand", {"Stop.\r\n", "Go!\r\n", "Why?\r\n", "and "}},
         {"quote or blank after the stop joins", "He said \"no.\"\r\nThen. \r\nx", {"He said \"no.\" ", "Then.  ", "x "}},
         {"lone CR ends a line", "a\rb\r\rc", {"a ", "b ", "\r\n", "c "}},
+        {"lone LF ends a line", "Stop.\nb\n\nc\n", {"Stop.\r\n", "b ", "\r\n", "c "}},
+        {"LF then CR are two breaks", "a\n\rb", {"a ", "\r\n", "b "}},
         {"no trimming", "  indented  \r\n\tx", {"  indented   ", "\tx "}},
-        {"CR LF split as CR then LF is one break", "a\r\nb", {"a ", "b "}},
     };
     for (const PieceCase& c : cases)
         EXPECT_EQ(piecesOf(files, write(c.bytes)), c.pieces) << c.name;
 }
 
-// A file whose lines end in bare line feeds arrives as one line with the line
-// feeds kept; sentence ends then get no break of their own.
-TEST_F(BookReaderTest, BareLineFeedsStayInTheText)
+// One small book written with every kind of line end and in every encoding
+// a reader may have it in: the pieces, and so the pages, are the same.
+TEST_F(BookReaderTest, SameBookWhateverItsLineEndsAndEncoding)
 {
-    const QString path = write("First line.\nSecond line\n\nThird.");
-    EXPECT_TRUE(DoWeNeedLineFeeds(files, path));
-    EXPECT_EQ(piecesOf(files, path), QStringList{QStringLiteral("First line.\nSecond line\n\nThird. ")});
+    const QStringList lines = {QStringLiteral("Caf\u00e9 \u201cor\u201d \u20ac5 and \U0001D11E clef"), QStringLiteral("runs on."), QString(),
+                               QStringLiteral("Last line?"), QStringLiteral("no break after it")};
+    const QStringList expected = {lines[0] + u' ', lines[1] + QStringLiteral("\r\n"), QStringLiteral("\r\n"),
+                                  lines[3] + QStringLiteral("\r\n"), lines[4] + u' '};
+    auto text = [&lines](const char* end) { return lines.join(QString::fromLatin1(end)); };
+    auto utf16 = [](const QString& s, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : s) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        return bytes;
+    };
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } forms[] = {
+        {"LF", text("\n").toUtf8()},
+        {"CR LF", text("\r\n").toUtf8()},
+        {"CR", text("\r").toUtf8()},
+        {"LF, UTF-8 mark", bom + text("\n").toUtf8()},
+        {"CR LF, UTF-8 mark", bom + text("\r\n").toUtf8()},
+        {"CR, UTF-8 mark", bom + text("\r").toUtf8()},
+        {"LF with a last break", text("\n").toUtf8() + "\n"},
+        {"UTF-16 LE, CR LF", utf16(text("\r\n"), false)},
+        {"UTF-16 LE, LF", utf16(text("\n"), false)},
+        {"UTF-16 BE, CR LF", utf16(text("\r\n"), true)},
+        {"UTF-16 BE, CR", utf16(text("\r"), true)},
+    };
+    for (const auto& form : forms) {
+        const QString path = write(form.bytes);
+        EXPECT_FALSE(DoWeNeedLineFeeds(files, path)) << form.name;
+        EXPECT_EQ(piecesOf(files, path), expected) << form.name;
+    }
 }
 
-TEST_F(BookReaderTest, LineFeedTestReadsOnlyFiftyLines)
+TEST_F(BookReaderTest, LineBreakTestFindsNoBreakInsideALine)
 {
-    QByteArray fifty;
-    for (int i = 0; i < 50; ++i)
-        fifty += "line\r\n";
-    EXPECT_TRUE(DoWeNeedLineFeeds(files, write(fifty.left(fifty.size() - 2) + "\n", "a.txt")));
-    EXPECT_FALSE(DoWeNeedLineFeeds(files, write(fifty + "late\nfeed", "b.txt")));
+    for (const QByteArray& bytes : {QByteArray("a\nb\rc\r\nd"), QByteArray("a\n\rb\n\r"), QByteArray(60, '\n')})
+        EXPECT_FALSE(DoWeNeedLineFeeds(files, write(bytes)));
     EXPECT_FALSE(DoWeNeedLineFeeds(files, dir.filePath("missing.txt")));
 }
 
-TEST_F(BookReaderTest, DecodesUtf8OrWindows1252)
+TEST_F(BookReaderTest, ChoosesTheEncoding)
 {
-    // Valid UTF-8 with a byte-order mark, which is dropped.
-    EXPECT_EQ(piecesOf(files, write("\xEF\xBB\xBF" "caf\xC3\xA9", "u.txt")), QStringList{QString::fromUtf8("caf\xC3\xA9 ")});
-    // Not UTF-8: every byte is a Windows-1252 character.
-    EXPECT_EQ(piecesOf(files, write("caf\xE9 \x93quoted\x94 \x80", "w.txt")),
-              QStringList{QStringLiteral("caf\u00e9 \u201cquoted\u201d \u20ac ")});
+    const PieceCase cases[] = {
+        {"UTF-8, its mark dropped", "\xEF\xBB\xBF" "caf\xC3\xA9", {"caf\u00e9 "}},
+        {"not UTF-8: Windows-1252", "caf\xE9 \x93quoted\x94 \x80", {"caf\u00e9 \u201cquoted\u201d \u20ac "}},
+        {"UTF-8 mark before bytes that are not UTF-8", "\xEF\xBB\xBF" "caf\xE9", {"caf\u00e9 "}},
+        {"bytes Windows-1252 leaves undefined", "\x81\x8D\x8F\x90\x9D\x9F", {"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\u0178 "}},
+        {"UTF-16 cut off in a character", QByteArray("\xFF\xFE" "a\0b", 5), {"a\uFFFD "}},
+        {"a second mark is text", QByteArray("\xFE\xFF\xFE\xFF\0x", 6), {QStringLiteral("\uFEFFx ")}},
+        {"a UTF-16 mark only", "\xFF\xFE", {}},
+    };
+    for (const PieceCase& c : cases)
+        EXPECT_EQ(piecesOf(files, write(c.bytes)), c.pieces) << c.name;
     // Invalid UTF-8 late in a large file still switches the whole file.
     QByteArray large(600 * 1024, 'a');
     large += "\xE9";
@@ -93,17 +133,32 @@ TEST_F(BookReaderTest, DecodesUtf8OrWindows1252)
     EXPECT_TRUE(pieces.front().endsWith(QStringLiteral("a\u00e9 ")));
 }
 
-TEST_F(BookReaderTest, LinesAcrossReadChunks)
+// The reader streams the file in chunks; whatever falls on a chunk's edge (a
+// CR whose LF comes in the next chunk, a character cut in two, a line longer
+// than a chunk), it reads the lines the whole decoded file holds.
+TEST_F(BookReaderTest, StreamedLinesAreTheWholeFileLines)
 {
-    // Lines and multi-byte characters that straddle the reader's chunks.
-    QByteArray bytes;
-    QStringList expected;
-    for (int i = 0; bytes.size() < 700 * 1024; ++i) {
-        const QByteArray line = QByteArray(i % 97, 'x') + "\xC3\xA9\xE2\x82\xAC";
-        bytes += line + "\r\n";
-        expected.append(QString::fromUtf8(line) + QLatin1Char(' '));
+    const QByteArray tokens[] = {"\r", "\n", "\r\n", "word ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\x85"};
+    std::mt19937 random(11);
+    for (const QByteArray& start : {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
+        for (const bool validUtf8 : {true, false}) {
+            QByteArray bytes = start;
+            while (bytes.size() < 700 * 1024) {
+                const unsigned pick = random() % 64;
+                // Now and then a run far longer than a chunk of the reader.
+                bytes += pick == 0 ? QByteArray(300 * 1024, 'x') : tokens[pick % (validUtf8 ? 7 : 8)];
+            }
+            const QString path = write(bytes);
+            BookLineReader reader(files);
+            ASSERT_TRUE(reader.open(path));
+            QStringList lines;
+            while (!reader.atEnd())
+                lines.append(reader.readLine());
+            const QStringList whole = splitFileLines(bytes);
+            ASSERT_EQ(lines.size(), whole.size()) << start.toHex().constData() << validUtf8;
+            EXPECT_TRUE(lines == whole) << start.toHex().constData() << validUtf8;
+        }
     }
-    EXPECT_EQ(piecesOf(files, write(bytes)), expected);
 }
 
 TEST(GetFileTypeTest, ExtensionsAndCodes)
@@ -138,14 +193,12 @@ TEST_F(BookReaderTest, FileExistsNeverFails)
 // open failing makes the whole open fail.
 TEST_F(BookReaderTest, ABookThatCannotBeOpenedIsNotRead)
 {
-    const QString path = write("A bare\nline feed.");
-    ASSERT_TRUE(DoWeNeedLineFeeds(files, path));
+    const QString path = write("A book.");
     for (const int passedOpens : {0, 1}) {
         FaultyFileSystem faulty(files);
         faulty.failOn(FileOperation::OpenForReading, "book.txt", passedOpens);
         BookPieceReader reader(faulty);
         EXPECT_FALSE(reader.open(path, false)) << passedOpens;
         EXPECT_EQ(faulty.injectedFailures, 1);
-        EXPECT_FALSE(DoWeNeedLineFeeds(faulty, path));
     }
 }

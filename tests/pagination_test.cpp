@@ -153,6 +153,20 @@ TEST_F(PaginationTest, TooManyPagesFailsCleanly)
     EXPECT_FALSE(pages.LoadRunning);
 }
 
+// A hard-wrapped book reads as joined paragraphs whatever its line ends:
+// its LF and CR copies give the pages of its CR LF original.
+TEST_F(PaginationTest, SamePagesWhateverTheLineEnds)
+{
+    const QByteArray crLf = sampleBook(40000);
+    ASSERT_TRUE(load(writeBook(crLf)));
+    const QStringList crLfPages = pages.PageArray;
+    ASSERT_GT(crLfPages.size(), 3);
+    for (const char* end : {"\n", "\r"}) {
+        ASSERT_TRUE(load(writeBook(QByteArray(crLf).replace("\r\n", end), QStringLiteral("copy.txt"))));
+        EXPECT_TRUE(pages.PageArray == crLfPages) << (*end == '\n' ? "LF" : "CR");
+    }
+}
+
 TEST_F(PaginationTest, TinyPageStillHoldsOneLine)
 {
     view.setMainPageHeight(1);

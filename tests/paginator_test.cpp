@@ -188,7 +188,6 @@ QList<Corpus> corpora()
     hardWrapped.seed = 2;
     BookShape bareLf = hardWrapped;
     bareLf.seed = 3;
-    bareLf.targetBytes = 6000; // one piece: the reference lays all of it out per page
     bareLf.lineEnd = LineEnd::Lf;
     BookShape crOnly = hardWrapped;
     crOnly.seed = 4;
