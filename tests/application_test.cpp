@@ -94,7 +94,10 @@ TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookm
 
     // Read on to spread 7-8 with the keys, with a word in the index and a
     // bookmark, in a font of the book's own.
-    m_app.index().IndexList = {QStringLiteral("anchor - 3")};
+    const QString word = QRegularExpression(QStringLiteral("[a-z]{4,}")).match(m_app.pages().PageArray[2]).captured();
+    m_app.session().bookIndex().BackGroundAddAWord(word);
+    ASSERT_EQ(m_app.index().IndexList.size(), 1);
+    const QString indexLine = m_app.index().IndexList[0];
     m_app.bookmarks().Bookmarks = {BookmarkRecord{120, 1, QStringLiteral("note"), QStringLiteral("Start")}};
     for (int turn = 0; turn < 3; ++turn)
         QTest::keyClick(window().page(0), Qt::Key_PageDown);
@@ -118,7 +121,7 @@ TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookm
     EXPECT_EQ(m_app.pages().CurrentPage, 7);
     EXPECT_EQ(window().page(0)->text(), spreadText);
     EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - The Voyage"));
-    EXPECT_EQ(m_app.index().IndexList, QStringList{QStringLiteral("anchor - ")});
+    EXPECT_EQ(m_app.index().IndexList, QStringList{indexLine});
     ASSERT_EQ(m_app.bookmarks().Bookmarks.size(), 1);
     EXPECT_EQ(m_app.bookmarks().Bookmarks[0].Name, QStringLiteral("Start"));
     EXPECT_EQ(firstLooks(), QStringLiteral("EEGEE"));

@@ -6,7 +6,6 @@
 
 #include "library/directory_setup.h"
 #include "library/line_file.h"
-#include "index/index_loading.h"
 #include "library/preference_file.h"
 #include "platform/faulty_file_system.h"
 
@@ -135,7 +134,7 @@ TEST_F(PreferenceFileTest, RewriteKeepsTitleAuthorAndNotesAndWritesTheRestFromTh
     pages.BookmarkPosition = 8000;
     bookmarks.Bookmarks = {bookmark("Chapter one", "the start", 1200),
                            bookmark("Storm", "big\nwave", 9000)};
-    // The word ends at the first hyphen; an entry without one is not written.
+    // A word keeps its own hyphens; an entry without one is not written.
     const QStringList IndexList{"whale - 3, 7", "well-known - 5", "ocean"};
 
     ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context, {}, IndexList));
@@ -454,16 +453,13 @@ TEST_F(PreferenceFileTest, MarkersAreFoundInAnyLetterCase)
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe({bookmark("Mark", "", 10)}));
 }
 
-// The index of a listed book is filled from its file in alphabetical order,
-// letter case aside; each word waits for its pages after " - ".
-TEST_F(PreferenceFileTest, PreviousIndexIsLoadedSortedFromTheIndexSection)
+// The words of a listed book's index are read from its index section, as
+// they stand there.
+TEST_F(PreferenceFileTest, IndexWordsAreReadFromTheIndexSection)
 {
-    IndexState index;
-    EXPECT_EQ(LoadPreviousIndex(context, index), 0); // no file yet
-    writePreferences(currentLayout({"a note"}, {"whale", "Ahab", "ship", "anchor"}, {"M-792ff--792ff-9"}));
-    index.IndexList = {QStringLiteral("Moby - 2")};
-    EXPECT_EQ(LoadPreviousIndex(context, index), 4);
-    EXPECT_EQ(index.IndexList, QStringList({"Ahab - ", "anchor - ", "Moby - 2", "ship - ", "whale - "}));
+    EXPECT_TRUE(ReadIndexWords(context).isEmpty()); // no file yet
+    writePreferences(currentLayout({"a note"}, {"whale", "Ahab", "x-ray", "anchor"}, {"M-792ff--792ff-9"}));
+    EXPECT_EQ(ReadIndexWords(context), QStringList({"whale", "Ahab", "x-ray", "anchor"}));
 }
 
 TEST_F(PreferenceFileTest, AMissingOrUnreadableFileChangesNothing)
@@ -660,9 +656,10 @@ TEST_F(PreferenceFileTest, IndexReplacementChangesOnlyTheIndexSection)
 {
     const QByteArray before = currentLayout({"a note"}, {"old", "words"}, {"M-792ff--792ff-10"});
     writePreferences(before);
-    ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1, 2", "well-known - 3", "no hyphen"}));
+    ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1, 2", "well-known - 3", "x-ray - ", "old-style", "no hyphen"}));
     QByteArray expected = before;
-    expected.replace("old\r\nwords\r\n", "new\r\nwell\r\n");
+    // An entry without " - " ends at its first hyphen, as older versions read it.
+    expected.replace("old\r\nwords\r\n", "new\r\nwell-known\r\nx-ray\r\nold\r\n");
     EXPECT_EQ(readBytes(path()), expected);
 }
 

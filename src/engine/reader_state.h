@@ -37,7 +37,10 @@ struct PageState {
 // The index of the open book: one line per word, "word - pages", which the
 // preference file's index section is written from.
 struct IndexState {
-    QStringList IndexList;
+    QStringList IndexList;     // "word - pages" lines, sorted, letter case ignored
+    QList<qint32> PageList;    // the "Go to:" pages of the selected line
+    qsizetype SelectedEntry = -1; // row of IndexList, -1 when none is selected
+    bool Updating = false;     // the pages of index words are being found
 };
 
 // One named bookmark of the open book.

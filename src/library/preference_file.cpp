@@ -59,7 +59,8 @@ QStringList indexWordsOf(const QStringList& IndexList)
 {
     QStringList words;
     for (const QString& entry : IndexList) {
-        if (const std::optional<QString> word = indexEntryWord(entry))
+        const std::optional<QString> word = indexEntryWord(entry);
+        if (word && !word->isEmpty())
             words.append(*word);
     }
     return words;
@@ -226,10 +227,13 @@ std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& con
 
 std::optional<QString> indexEntryWord(const QString& entry)
 {
-    const qsizetype hyphen = entry.indexOf(u'-');
-    if (hyphen < 0)
+    // A word may hold hyphens of its own ("x-ray"): its pages follow the
+    // last " - ". An entry without one is read up to its first "-".
+    const qsizetype separator = entry.lastIndexOf(QStringLiteral(" - "));
+    const qsizetype end = separator >= 0 ? separator : entry.indexOf(u'-');
+    if (end < 0)
         return std::nullopt;
-    return trimBlanks(entry.left(hyphen));
+    return trimBlanks(entry.left(end));
 }
 
 } // namespace quillon

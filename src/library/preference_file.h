@@ -98,8 +98,9 @@ bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList,
 // when it cannot be read.
 std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& context, qint16 row);
 
-// The word part of an index list entry: the text before its first "-",
-// blanks removed; nothing for an entry without "-".
+// The word part of an index list entry: the text before its last " - "
+// (before its first "-" when it has no " - "), blanks removed; nothing for
+// an entry without "-".
 std::optional<QString> indexEntryWord(const QString& entry);
 
 } // namespace quillon

@@ -8,6 +8,8 @@ inline constexpr int Contents = 0;     // no topic of its own: the help file's s
 inline constexpr int Bookshelf = 4;    // a missing book file, a full shelf
 inline constexpr int Greeting = 5;     // the first-run greeting
 inline constexpr int OpeningBooks = 8; // opening, closing and bringing books in
+inline constexpr int Index = 16;       // the book's index
+inline constexpr int IndexAdd = 17;    // adding a word to the index
 inline constexpr int Unlisting = 20;   // taking a book off the shelf
 } // namespace HelpContext
 

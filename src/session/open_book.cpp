@@ -25,7 +25,7 @@ void BookOpener::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCo
 
 void BookOpener::OpenBookCommand()
 {
-    if (m_session.pages().LoadRunning || !m_shelfDialog)
+    if (m_session.longWorkRunning() || !m_shelfDialog)
         return;
     if (const std::optional<ShelfChoice> choice = m_shelfDialog->OfferBookList())
         openChoice(*choice);
@@ -36,7 +36,7 @@ void BookOpener::OpenBookCommand()
 
 bool BookOpener::openFromCommandLine(const QString& path)
 {
-    if (m_session.pages().LoadRunning)
+    if (m_session.longWorkRunning())
         return false;
     const std::optional<ShelfChoice> choice = m_shelf.chooseFile(path);
     return choice && openChoice(*choice);
@@ -133,7 +133,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
     }
     view.UpdateProcessLabel(QStringLiteral("Getting bookmarks"));
     book.BookIsOpen = true;
-    m_session.index().IndexList.clear();
+    m_session.bookIndex().clear();
     m_session.showBookCaption();
 
     view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
@@ -143,7 +143,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
         view.SetButtonState(Command::Add, false);
         book.IndexIsLoaded = true;
         view.UpdateProcessLabel(QStringLiteral("Loading index"));
-        m_session.loadPreviousIndex();
+        m_session.bookIndex().LoadPreviousIndex();
         view.SetButtonState(Command::Bookmarks, true);
         view.SetButtonState(Command::Index, true);
     } else {

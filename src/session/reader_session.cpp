@@ -1,7 +1,6 @@
 #include "reader_session.h"
 
 #include "engine/book_reader.h"
-#include "index/index_loading.h"
 #include "library/directory_setup.h"
 #include "library/preference_file.h"
 #include "library/settings.h"
@@ -22,6 +21,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
     , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog, m_view)
     , m_opener(*this, m_bookshelf, m_platform.messageBox)
+    , m_bookIndex(*this)
 {
 }
 
@@ -83,11 +83,6 @@ QString ReaderSession::indexCaption() const
     return indexDialogCaption(windowCaption());
 }
 
-void ReaderSession::loadPreviousIndex()
-{
-    LoadPreviousIndex(m_context, m_index);
-}
-
 bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType, ChangeFonts fonts)
 {
     if (fileType != FileTypeCode::Text) {
@@ -102,7 +97,7 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
 
     qint32 numberOfPages = 0;
     const bool loaded = m_pagination.LoadBook(path, fileType, numberOfPages);
-    afterLoad();
+    runWaitingWork();
     m_view.notify(Change::Pages);
     if (!loaded) {
         m_book.BookIsOpen = false;
@@ -115,8 +110,10 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
     return true;
 }
 
-void ReaderSession::afterLoad()
+void ReaderSession::runWaitingWork()
 {
+    if (longWorkRunning())
+        return;
     const Waiting waiting = std::exchange(m_waiting, Waiting::Nothing);
     if (waiting == Waiting::Nothing)
         return;
@@ -131,7 +128,7 @@ void ReaderSession::afterLoad()
 
 void ReaderSession::ReloadPageArray()
 {
-    if (m_pages.LoadRunning) {
+    if (longWorkRunning()) {
         // Carried out once, after the running load.
         m_waiting = std::max(m_waiting, Waiting::Reload);
         return;
@@ -141,6 +138,8 @@ void ReaderSession::ReloadPageArray()
     const PageState before = m_pages;
     if (m_pages.FullScreenMode) {
         const bool paginated = paginateAgain(before);
+        if (paginated && m_book.BookIsListed)
+            m_bookIndex.findPagesAgain();
         if (paginated)
             m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
         m_view.setBusy(false);
@@ -173,14 +172,14 @@ void ReaderSession::ReloadPageArray()
         tellWhyPagesStay();
         return;
     }
-    m_index.IndexList.clear();
     showBookCaption();
 
     m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
     if (m_book.BookIsListed) {
         m_book.IndexIsLoaded = true;
         m_view.UpdateProcessLabel(QStringLiteral("Loading index"));
-        loadPreviousIndex();
+        // The words held now, those added since the file was written too.
+        m_bookIndex.findPagesAgain();
         if (m_pages.PageCount > 2)
             m_view.SetButtonState(Command::Index, true);
     } else {
@@ -197,7 +196,7 @@ bool ReaderSession::paginateAgain(const PageState& before)
         return true;
     m_pages = before;
     m_pages.LoadRunning = false;
-    afterLoad();
+    runWaitingWork();
     m_book.BookIsOpen = true;
     m_book.IndexWords.clear();
     m_view.notify(Change::Pages);
@@ -227,7 +226,7 @@ void ReaderSession::tellWhyBookDidNotOpen(const QString& path)
 
 void ReaderSession::repaginateKeepingPlace()
 {
-    if (m_pages.LoadRunning) {
+    if (longWorkRunning()) {
         // Carried out once, after the running load, with the values then.
         m_waiting = Waiting::KeepingPlace;
         return;
@@ -245,7 +244,7 @@ void ReaderSession::repaginateKeepingPlace()
 
 void ReaderSession::pageSizeChanging()
 {
-    if (!m_book.BookIsOpen || m_pages.LoadRunning)
+    if (!m_book.BookIsOpen || longWorkRunning())
         return;
     m_view.clearPages(ReadingWindow::Main);
     m_view.setPageLabel(QString());
@@ -257,7 +256,7 @@ void ReaderSession::pageSizeSettled()
 {
     if (!m_book.BookIsOpen)
         return;
-    if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !m_pages.LoadRunning) {
+    if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !longWorkRunning()) {
         // Back at the size the book was paginated for: show the spread again.
         m_pageDisplay.showSpreadOf(m_pages.CurrentPage);
         return;
@@ -304,14 +303,14 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     m_book.BookIsOpen = false;
     m_bookmarks.Bookmarks.clear();
     m_book.IndexWords.clear();
-    m_index.IndexList.clear();
+    m_bookIndex.clear();
     m_view.notify(Change::Book | Change::Pages);
     return true;
 }
 
 bool ReaderSession::closeBook(CloseQuestion question)
 {
-    if (!m_book.BookIsOpen || m_pages.LoadRunning)
+    if (!m_book.BookIsOpen || longWorkRunning())
         return false;
     if (!CloseCurrentBook(question))
         return false;
@@ -321,7 +320,7 @@ bool ReaderSession::closeBook(CloseQuestion question)
 
 AddToShelfResult ReaderSession::addToShelf()
 {
-    if (!m_book.BookIsOpen || m_book.BookIsListed || m_pages.LoadRunning)
+    if (!m_book.BookIsOpen || m_book.BookIsListed || longWorkRunning())
         return AddToShelfResult::Cancelled;
     AddToShelfSteps steps;
     steps.RememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };

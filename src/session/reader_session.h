@@ -12,6 +12,7 @@
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "engine/reader_state.h"
+#include "index/book_index.h"
 #include "library/bookshelf.h"
 #include "library/directories.h"
 #include "library/library_context.h"
@@ -103,11 +104,16 @@ public:
     QString bookCaption() const;
     // Shows the caption of the book being read.
     void showBookCaption();
-    // Reloads the index entries of the open listed book.
-    void loadPreviousIndex();
     // Tells the reader why the book at path could not be opened, and takes
     // the load's progress off the page label.
     void tellWhyBookDidNotOpen(const QString& path);
+
+    // True while a load or the index's search for pages runs: commands
+    // that would change the pages wait or are refused.
+    bool longWorkRunning() const { return m_pages.LoadRunning || m_index.Updating; }
+    // Runs, from the event loop, a re-pagination asked for while long work
+    // ran.
+    void runWaitingWork();
 
     // State.
     const BookState& book() const { return m_book; }
@@ -121,6 +127,8 @@ public:
     BookmarkState& bookmarks() { return m_bookmarks; }
     ShelfState& shelf() { return m_shelf; }
     IndexState& index() { return m_index; }
+    const ShelfState& shelf() const { return m_shelf; }
+    const IndexState& index() const { return m_index; }
     const ProgramNames& names() const { return m_names; }
     const Directories& directories() const { return m_directories; }
     LibraryContext& context() { return m_context; }
@@ -135,12 +143,13 @@ public:
     Pagination& pagination() { return m_pagination; }
     Bookshelf& bookshelf() { return m_bookshelf; }
     BookOpener& opener() { return m_opener; }
+    BookIndex& bookIndex() { return m_bookIndex; }
+    const Platform& platform() const { return m_platform; }
 
 private:
     // A re-pagination asked for while a load ran, done after it.
     enum class Waiting { Nothing, Reload, KeepingPlace };
 
-    void afterLoad();
     // Paginates the open book again; on failure the pages are put back as
     // they were before (PageArray itself is only replaced on success). True
     // when the new pages are in place.
@@ -171,6 +180,7 @@ private:
     Pagination m_pagination;
     Bookshelf m_bookshelf;
     BookOpener m_opener;
+    BookIndex m_bookIndex;
 
     Waiting m_waiting = Waiting::Nothing;
     QObject m_deferredWork; // owns the queued re-pagination

@@ -18,6 +18,7 @@ enum class Change : unsigned {
     Commands = 1u << 8,   // which commands are enabled and react
     Caption = 1u << 9,    // the window caption
     Font = 1u << 10,      // the display font
+    Index = 1u << 11,     // the index lines, the selected line, its "Go to:" pages
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)
