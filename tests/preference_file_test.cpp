@@ -663,6 +663,19 @@ TEST_F(PreferenceFileTest, IndexReplacementChangesOnlyTheIndexSection)
     EXPECT_EQ(readBytes(path()), expected);
 }
 
+// A note line that reads like the index's opening line is a note: the index
+// section is the one after the notes.
+TEST_F(PreferenceFileTest, ANoteThatReadsLikeTheIndexIsNoIndex)
+{
+    const QByteArray before = currentLayout({"Index words:", "fake"}, {"real"}, {});
+    writePreferences(before);
+    EXPECT_EQ(ReadIndexWords(context), QStringList{"real"});
+    ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1"}));
+    QByteArray expected = before;
+    expected.replace("Notes End:\r\nIndex words:\r\nreal", "Notes End:\r\nIndex words:\r\nnew");
+    EXPECT_EQ(readBytes(path()), expected);
+}
+
 TEST_F(PreferenceFileTest, IndexReplacementWithoutAnIndexEndKeepsTheBookmarks)
 {
     writePreferences(crlf({"Title = T", "Notes:", "Notes End:", "Index words:", "old",

@@ -32,4 +32,10 @@ AddToShelfResult ReaderRig::addToShelf(const QString& title)
     return session.addToShelf();
 }
 
+bool ReaderRig::openListedBook(const QByteArray& text, const QString& title)
+{
+    const QString path = directories.BooksDirectory + QStringLiteral("story.txt");
+    return writeFile(path, text) && session.openBook(path) && addToShelf(title) == AddToShelfResult::Added;
+}
+
 } // namespace quillon::test

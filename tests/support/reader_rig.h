@@ -54,6 +54,9 @@ struct ReaderRig {
     QString elsewhere(const QString& name, const QByteArray& bytes);
     // Puts the open book on the shelf under title.
     AddToShelfResult addToShelf(const QString& title);
+    // Opens text as books/story.txt and puts it on the shelf under title.
+    // True when both worked.
+    bool openListedBook(const QByteArray& text, const QString& title);
 
     QTemporaryDir root;
     ScriptedPlatform platform;
