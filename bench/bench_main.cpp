@@ -11,8 +11,12 @@
 //       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
 //       default: 72 columns, short paragraphs), one-line (one paragraph of
 //       words on a single line) or one-word (letters without any space)
+//   quillon-bench index FILE [same options] --words WORDFILE
+//       paginates FILE as the reader does, runs the index's Update All for
+//       the words of WORDFILE (one a line); prints "ms=T" and each index line
 //   quillon-bench suite [Google Benchmark options]
 //       the benchmark suite over generated books
+#include "bench_index.h"
 #include "bench_pagination.h"
 #include "book_generator.h"
 
@@ -40,6 +44,7 @@ struct Options {
     int repeat = 3;
     bool reference = false;
     QString shape = QStringLiteral("hard-wrapped");
+    QString words;
 };
 
 Options parseOptions(const QStringList& args)
@@ -58,6 +63,8 @@ Options parseOptions(const QStringList& args)
             options.size = value.toDouble(), ++i;
         else if (arg == u"--bytes")
             options.bytes = value.toLongLong(), ++i;
+        else if (arg == u"--words")
+            options.words = value, ++i;
         else if (arg == u"--shape")
             options.shape = value, ++i;
         else if (arg == u"--reference")
@@ -135,6 +142,30 @@ int memory(const Options& options)
     return run.loaded ? 0 : 1;
 }
 
+int index(const Options& options)
+{
+    QFile wordFile(options.words);
+    if (!wordFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the words in %s\n", qPrintable(options.words));
+        return 1;
+    }
+    QStringList words;
+    for (const QByteArray& line : wordFile.readAll().split('\n')) {
+        const QString word = QString::fromUtf8(line).trimmed();
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    const IndexRun run = updateIndexOfFile(options.file, options.page, fontOf(options), words);
+    if (!run.loaded) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(options.file));
+        return 1;
+    }
+    std::printf("pages=%d words=%lld ms=%.0f\n", run.pages, static_cast<long long>(words.size()), run.milliseconds);
+    for (const QString& line : run.lines)
+        std::printf("%s\n", qPrintable(line));
+    return 0;
+}
+
 int generate(const Options& options)
 {
     QByteArray book;
@@ -178,8 +209,10 @@ int main(int argc, char** argv)
         return memory(options);
     if (command == u"generate")
         return generate(options);
+    if (command == u"index")
+        return index(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|generate|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|generate|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

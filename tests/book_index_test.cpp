@@ -284,7 +284,7 @@ TEST_F(BookIndexTest, AddedWordsSurviveRepaginationAndReopening)
     rig.session.repaginateKeepingPlace();
     ASSERT_EQ(state.IndexList.size(), 1);
     EXPECT_NE(state.IndexList[0], before);
-    EXPECT_EQ(state.IndexList[0], indexLine(word, pagesHoldingWord(rig.pages.PageArray, word)));
+    EXPECT_EQ(state.IndexList[0], indexLine(word, pagesHoldingWord(foldedPages(rig.pages.PageArray), word)));
     EXPECT_TRUE(messages.calls.isEmpty());
 
     const QString after = state.IndexList[0];

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,7 +261,27 @@ bool BookMain::eventFilter(QObject* watched, QEvent* event)
         sizeChanged(static_cast<QResizeEvent*>(event)->size());
     else if (event->type() == QEvent::MouseMove)
         m_session.pageDisplay().pointerLeftSlider();
+    else if (event->type() == QEvent::MouseButtonPress && offerSelectionToIndex(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool BookMain::offerSelectionToIndex(QObject* watched, QEvent* event)
+{
+    PageView* page = nullptr;
+    for (PageView* shown : {m_page[0], m_page[1]}) {
+        if (watched == shown)
+            page = shown;
+    }
+    if (!page || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !page->hasSelection()
+        || !m_session.bookIndex().available())
+        return false;
+    // The press is used up by the question; afterwards the page takes
+    // clicks as usual again.
+    const QString selected = page->selectedText();
+    page->clearSelection();
+    m_session.bookIndex().offerWordFromPage(selected);
+    return true;
 }
 
 void BookMain::Button_Click(int Index)

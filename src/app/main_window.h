@@ -101,6 +101,9 @@ private:
     void showNavigation();
     void showCommands();
     void setBusyCursor(bool busy);
+    // A press on a page holding a selection offers the selection as an
+    // index word. True when it did.
+    bool offerSelectionToIndex(QObject* watched, QEvent* event);
 
     ReaderSession& m_session;
     QList<QAction*> m_actions; // one per command, in the order of Command

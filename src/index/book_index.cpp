@@ -16,12 +16,14 @@ namespace {
 // Marks the index as computing for as long as it lives. With
 // Commands::Hold the toolbar stops reacting meanwhile (the index command
 // looks disabled), and a re-pagination asked for meanwhile runs after it.
+// The folded pages the computation made are let go at its end.
 class Computing {
 public:
     enum class Commands { Hold, Leave };
 
-    Computing(ReaderSession& session, Commands commands)
+    Computing(ReaderSession& session, QStringList& foldedPages, Commands commands)
         : m_session(session)
+        , m_foldedPages(foldedPages)
         , m_outermost(!session.index().Updating)
         , m_holdCommands(commands == Commands::Hold && m_outermost)
     {
@@ -39,6 +41,7 @@ public:
         if (!m_outermost)
             return;
         m_session.index().Updating = false;
+        m_foldedPages.clear();
         m_session.view().notify(Change::Index);
         if (m_holdCommands)
             m_session.view().EnableButtons();
@@ -49,6 +52,7 @@ public:
 
 private:
     ReaderSession& m_session;
+    QStringList& m_foldedPages;
     bool m_outermost;
     bool m_holdCommands;
 };
@@ -99,15 +103,19 @@ void BookIndex::setIndexList(const QStringList& lines)
 
 QList<qint32> BookIndex::pagesOf(const QString& word)
 {
-    const PageState& pages = m_session.pages();
-    // The pages as they are now, held while events are let through.
-    const QStringList texts = pages.PageArray.mid(0, pages.PageCount);
+    // Folded once for all the words of one computation; the pages cannot
+    // change while it runs.
+    if (m_foldedPages.isEmpty()) {
+        const PageState& pages = m_session.pages();
+        m_foldedPages = foldedPages(pages.PageArray.mid(0, pages.PageCount));
+    }
     TimeSlicedPump pump(m_session.platform().eventPump);
-    return pagesHoldingWord(texts, word, [&pump] { pump.maybeProcess(); });
+    return pagesHoldingWord(m_foldedPages, word, [&pump] { pump.maybeProcess(); });
 }
 
 qint32 BookIndex::AddAWord(const QString& TheWord, QString& ReturnedLine)
 {
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
     const QList<qint32> found = pagesOf(TheWord);
     if (found.isEmpty()) {
         m_session.platform().messageBox.show(QStringLiteral("'") + TheWord
@@ -163,7 +171,7 @@ void BookIndex::BackGroundAddAWord(const QString& AddString)
         deselect();
     }
     QString line;
-    const Computing computing(m_session, Computing::Commands::Hold);
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
     if (AddAWord(word, line) == 0)
         return;
     const qsizetype at = insertIndexLine(m_index.IndexList, line);
@@ -182,7 +190,7 @@ void BookIndex::UpdateOneSelection(qint16 WhichLine)
     if (!word || word->isEmpty())
         return;
     QString line;
-    const Computing computing(m_session, Computing::Commands::Hold);
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
     if (AddAWord(*word, line) > 0)
         insertIndexLine(m_index.IndexList, line);
     changed();
@@ -190,7 +198,7 @@ void BookIndex::UpdateOneSelection(qint16 WhichLine)
 
 void BookIndex::UpdateAllWords()
 {
-    const Computing computing(m_session, Computing::Commands::Hold);
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
     setIndexList(linesOf(words()));
 }
 
@@ -235,7 +243,7 @@ void BookIndex::LoadPreviousIndex()
     const QStringList stored = ReadIndexWords(m_session.context());
     if (stored.isEmpty())
         return;
-    const Computing computing(m_session, Computing::Commands::Leave);
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
     QStringList placeholders;
     for (const QString& word : stored)
         insertIndexLine(placeholders, word + IndexLineSeparator);
@@ -250,7 +258,7 @@ void BookIndex::findPagesAgain()
         setIndexList({});
         return;
     }
-    const Computing computing(m_session, Computing::Commands::Leave);
+    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
     setIndexList(linesOf(held));
 }
 

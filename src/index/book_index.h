@@ -77,6 +77,7 @@ private:
 
     ReaderSession& m_session;
     IndexState& m_index;
+    QStringList m_foldedPages; // the pages folded for the computation that runs
 };
 
 } // namespace quillon

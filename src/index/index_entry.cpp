@@ -27,16 +27,26 @@ QStringView pagesPart(const QString& line)
 
 } // namespace
 
-QList<qint32> pagesHoldingWord(const QStringList& pageTexts, const QString& word,
+QStringList foldedPages(const QStringList& pageTexts)
+{
+    QStringList folded;
+    folded.reserve(pageTexts.size());
+    for (const QString& page : pageTexts)
+        folded.append(page.toUpper());
+    return folded;
+}
+
+QList<qint32> pagesHoldingWord(const QStringList& folded, const QString& word,
                                const std::function<void()>& afterMatch)
 {
     QList<qint32> pages;
     if (word.isEmpty())
         return pages;
-    // Compared in place, letter case ignored: no page is copied or folded.
-    const QStringMatcher matcher(word, Qt::CaseInsensitive);
-    for (qsizetype i = 0; i < pageTexts.size(); ++i) {
-        if (matcher.indexIn(pageTexts.at(i)) < 0)
+    // Only whether a page holds the word counts, never where: the folded
+    // texts may differ in length from the pages.
+    const QStringMatcher matcher(word.toUpper(), Qt::CaseSensitive);
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        if (matcher.indexIn(folded.at(i)) < 0)
             continue;
         pages.append(qint32(i + 1));
         if (afterMatch)

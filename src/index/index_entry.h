@@ -13,9 +13,14 @@ namespace quillon {
 // Between the word of an index line and its pages.
 inline const QString IndexLineSeparator = QStringLiteral(" - ");
 
+// Page texts made ready for pagesHoldingWord: each folded to upper case, as
+// a word is, so that letter case plays no part.
+QStringList foldedPages(const QStringList& pageTexts);
+
 // The pages (1-based, ascending) whose text holds word anywhere, letter case
-// ignored. afterMatch runs after each page that holds it.
-QList<qint32> pagesHoldingWord(const QStringList& pageTexts, const QString& word,
+// ignored. folded comes from foldedPages(). afterMatch runs after each page
+// that holds the word.
+QList<qint32> pagesHoldingWord(const QStringList& folded, const QString& word,
                                const std::function<void()>& afterMatch = {});
 
 // word, " - " and the pages as runs: one page as its number, two or more

@@ -7,6 +7,7 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_window(m_session)
     , m_bookListForm(m_session.bookshelf(), &m_window)
     , m_moveCopyForm(&m_window)
+    , m_indexForm(m_session, &m_window)
 {
     useDialogs(nullptr, nullptr);
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
@@ -44,6 +45,7 @@ void QuillonApp::runCommand(Command command)
         // The index dialog is shown with this caption, at its normal size,
         // in the middle of the screen.
         m_indexCaption = m_session.indexCaption();
+        m_indexForm.showIndex();
         break;
     case Command::Bookmarks:
     case Command::Font:

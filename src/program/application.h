@@ -4,6 +4,7 @@
 // dialogs, runs the start sequence and carries each command of the main
 // window's actions to the session or to the dialog that serves it.
 #include "app/main_window.h"
+#include "index/ui/index_form.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
@@ -46,6 +47,7 @@ public:
     BookMain& mainWindow() { return m_window; }
     BookListForm& bookListForm() { return m_bookListForm; }
     MoveCopyForm& moveCopyForm() { return m_moveCopyForm; }
+    IndexForm& indexForm() { return m_indexForm; }
 
     BookState& book() { return m_session.book(); }
     PageState& pages() { return m_session.pages(); }
@@ -62,6 +64,7 @@ private:
     BookMain m_window;
     BookListForm m_bookListForm;
     MoveCopyForm m_moveCopyForm;
+    IndexForm m_indexForm;
     QString m_indexCaption;
 };
 

@@ -1,0 +1,45 @@
+#include "bench_index.h"
+
+#include "index/index_entry.h"
+#include "platform/scripted_platform.h"
+#include "session/reader_session.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace quillon::bench {
+
+IndexRun updateIndexOfFile(const QString& path, const QSizeF& page, const QFont& font, const QStringList& words)
+{
+    IndexRun run;
+    QTemporaryDir root;
+    ScriptedPlatform platform;
+    ReaderSession session(platform.platform(), root.filePath(QStringLiteral("program")));
+    session.start();
+    DisplayFont displayFont;
+    displayFont.name = font.family();
+    displayFont.size = font.pointSizeF();
+    session.setDisplayFont(displayFont);
+    session.setPageSize(ReadingWindow::Main, page);
+    // The book stays where it is; it goes on the shelf under a title.
+    if (!session.openBook(path))
+        return run;
+    platform.inputBox.queueAnswer(QStringLiteral("Benchmark"));
+    if (session.addToShelf() != AddToShelfResult::Added)
+        return run;
+    run.loaded = true;
+    run.pages = session.pages().PageCount;
+
+    QStringList placeholders;
+    for (const QString& word : words)
+        insertIndexLine(placeholders, word + IndexLineSeparator);
+    session.index().IndexList = placeholders;
+    QElapsedTimer timer;
+    timer.start();
+    session.bookIndex().UpdateAllWords();
+    run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    run.lines = session.index().IndexList;
+    return run;
+}
+
+} // namespace quillon::bench
