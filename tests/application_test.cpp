@@ -81,7 +81,7 @@ TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookm
     const QString copy = m_app.directories().BooksDirectory + QStringLiteral("voyage.txt");
     ASSERT_TRUE(m_app.book().BookIsOpen);
     EXPECT_EQ(m_app.book().CurrentBookPath, copy);
-    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - ") + copy);
+    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - voyage"));
     ASSERT_GT(m_app.pages().PageCount, 12);
     EXPECT_EQ(firstLooks(), QStringLiteral("EEEGG"));
 

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, OpenBookShowsFirstSpread)
     EXPECT_EQ(right(), 2);
     EXPECT_EQ(firstBookLine(window().page(0)), QStringLiteral("Sentence number 1 of the book."));
     EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("1 of 6"));
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillon 4.31 - ") + path);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillon 4.31 - ") + QFileInfo(path).completeBaseName());
     EXPECT_TRUE(window().pageSlider()->isVisible());
     EXPECT_FALSE(window().turnPage(0)->isVisible());
     EXPECT_TRUE(window().turnPage(1)->isVisible());

@@ -43,7 +43,8 @@ TEST(ReaderSessionTest, EveryObserverIsToldUntilItLeaves)
     EXPECT_EQ(first.seen & opening, opening);
     EXPECT_EQ(second.seen, first.seen);
     EXPECT_EQ(rig.session.display().surface(ReadingWindow::Main).left, rig.pages.PageArray.at(0));
-    EXPECT_EQ(rig.session.windowCaption(), rig.session.names().ProductTitle + QStringLiteral(" - ") + path);
+    // A book without a title shows its file name without extension.
+    EXPECT_EQ(rig.session.windowCaption(), rig.session.names().ProductTitle + QStringLiteral(" - story"));
 
     rig.session.removeObserver(&second);
     first.seen = {};

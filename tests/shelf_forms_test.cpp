@@ -1,10 +1,14 @@
 // The bookshelf and move/copy dialogs driven with the keyboard and mouse.
+#include "library/preference_file.h"
 #include "reader_rig.h"
+#include "test_support.h"
 #include "shelf/book_list_form.h"
 #include "shelf/move_copy_form.h"
 #include "shelf/summary_form.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,7 +120,7 @@ TEST(BookListFormTest, CancelBecomesCloseAndBack)
         QTimer::singleShot(0, &form, [&] {
             QTRY_VERIFY_WITH_TIMEOUT(form.summaryForm()->isVisible(), 2000);
             EXPECT_EQ(form.summaryForm()->titleText()->text(), QStringLiteral("Only"));
-            form.summaryForm()->closeButton()->click();
+            form.summaryForm()->okButton()->click();
         });
         form.titleButton(BookListForm::SummaryButton)->click();
         afterSummary = form.titleButton(BookListForm::CancelButton)->text();
@@ -216,15 +220,146 @@ TEST(MoveCopyFormTest, ClosingWithoutOkLeavesTheFile)
     EXPECT_EQ(form.chooseIntake(), IntakeChoice::Leave);
 }
 
-TEST(SummaryFormTest, EnterAndEscapeClose)
-{
-    SummaryForm form(nullptr);
-    PreferenceSummary summary;
-    summary.TitleText = QStringLiteral("A title");
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        whenShown(form, [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, key); });
-        form.showSummary(summary, nullptr);
-        EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(form.titleText()->text(), QStringLiteral("A title"));
+namespace {
+
+// The summary of shelf row 0, "Only", whose preference file is kept as read.
+struct SummaryRig {
+    SummaryRig()
+    {
+        listBooks(rig, {QStringLiteral("Only")});
+        preferencePath = PreferenceFilePath(rig.directories, rig.shelfState.ShelfTable[0].PreferenceFile);
+        before = readBytes(preferencePath);
     }
+    // Shows the summary, runs action on it, and returns once it is closed.
+    void show(std::function<void(SummaryForm&)> action)
+    {
+        whenShown(form, [this, action] { action(form); });
+        form.showSummary(0, nullptr);
+    }
+    ReaderRig rig;
+    SummaryForm form{rig.shelf, nullptr};
+    QString preferencePath;
+    QByteArray before;
+};
+
+} // namespace
+
+// Any key in a field is an edit, one that changes nothing too, but Tab is
+// not; "Cancel" then closes without writing and forgets the fields.
+TEST(SummaryFormTest, AnEditShowsSaveAndCancelWritesNothing)
+{
+    SummaryRig summary;
+    bool editedByTab = true;
+    bool saveShown = false;
+    QString okText;
+    summary.show([&](SummaryForm& form) {
+        QTest::keyClick(form.noteText(), Qt::Key_Tab);
+        editedByTab = form.edited();
+        QTest::keyClick(form.titleText(), Qt::Key_Right);
+        saveShown = form.saveButton()->isVisible();
+        okText = form.okButton()->text();
+        QTest::mouseClick(form.okButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(editedByTab);
+    EXPECT_TRUE(saveShown);
+    EXPECT_EQ(okText, QStringLiteral("Cancel"));
+    EXPECT_FALSE(summary.form.isVisible());
+    EXPECT_EQ(summary.form.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(summary.form.titleText()->text().isEmpty());
+    EXPECT_EQ(readBytes(summary.preferencePath), summary.before);
+}
+
+// Enter and Escape close an unedited summary; so does the window manager.
+TEST(SummaryFormTest, EnterEscapeAndTheWindowManagerClose)
+{
+    SummaryRig summary;
+    for (int way = 0; way < 3; ++way) {
+        summary.show([way](SummaryForm& form) {
+            if (way == 2)
+                form.close();
+            else
+                QTest::keyClick(form.titleText(), way == 0 ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        EXPECT_FALSE(summary.form.isVisible()) << way;
+    }
+    EXPECT_EQ(readBytes(summary.preferencePath), summary.before);
+}
+
+// A typed title, author and three-line note are saved and read back; the
+// note lies as three lines between "Notes:" and "Notes End:".
+TEST(SummaryFormTest, SavedNotesComeBack)
+{
+    SummaryRig summary;
+    summary.show([](SummaryForm& form) {
+        form.titleText()->clear();
+        QTest::keyClicks(form.titleText(), QStringLiteral("Retitled"));
+        QTest::keyClicks(form.authorText(), QStringLiteral("A. Writer"));
+        QTest::keyClicks(form.noteText(), QStringLiteral("first"));
+        QTest::keyClick(form.noteText(), Qt::Key_Return);
+        QTest::keyClicks(form.noteText(), QStringLiteral("second"));
+        QTest::keyClick(form.noteText(), Qt::Key_Return);
+        QTest::keyClicks(form.noteText(), QStringLiteral("third"));
+        QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(readBytes(summary.preferencePath).contains("Notes:\r\nfirst\r\nsecond\r\nthird\r\nNotes End:\r\n"));
+    QString title, author, notes;
+    summary.show([&](SummaryForm& form) {
+        title = form.titleText()->text();
+        author = form.authorText()->text();
+        notes = form.noteText()->toPlainText();
+        form.okButton()->click();
+    });
+    EXPECT_EQ(title, QStringLiteral("Retitled"));
+    EXPECT_EQ(author, QStringLiteral("A. Writer"));
+    EXPECT_EQ(notes, QStringLiteral("first\nsecond\nthird"));
+    // The shelf keeps the title the book was listed with.
+    EXPECT_EQ(summary.rig.shelf.loadShelf(), QStringList{QStringLiteral("Only")});
+}
+
+// Checking "Clear Bookmark" warns each time, unchecking never; the box stays checked for the next
+// summary; saving with it writes the start of the book as the place.
+TEST(SummaryFormTest, ClearBookmarkWarnsAndSavesTheStart)
+{
+    SummaryRig summary;
+    summary.show([](SummaryForm& form) {
+        form.bookmarkCheck()->click();
+        form.bookmarkCheck()->click();
+        form.bookmarkCheck()->click();
+        form.okButton()->click();
+    });
+    // Checked twice, unchecked once between.
+    ASSERT_EQ(summary.rig.platform.messageBox.calls.size(), 2);
+    EXPECT_EQ(summary.rig.platform.messageBox.calls[1].text, QStringLiteral("This will reset your bookmark."));
+    EXPECT_EQ(readBytes(summary.preferencePath), summary.before);
+
+    bool stillChecked = false;
+    summary.show([&](SummaryForm& form) {
+        stillChecked = form.bookmarkCheck()->isChecked();
+        QTest::keyClick(form.noteText(), Qt::Key_Down);
+        form.saveButton()->click();
+    });
+    EXPECT_TRUE(stillChecked);
+    EXPECT_TRUE(readBytes(summary.preferencePath).contains("Bookmark = 0\r\n"));
+}
+
+// A file that cannot be written is reported, and the dialog stays with what
+// was typed.
+TEST(SummaryFormTest, AFailedSaveKeepsTheDialog)
+{
+    SummaryRig summary;
+    bool stillShown = false;
+    QString title;
+    summary.show([&](SummaryForm& form) {
+        summary.rig.platform.fileSystem.failOn(FileOperation::ReplaceFileAtomically);
+        QTest::keyClicks(form.titleText(), QStringLiteral(" kept"));
+        form.saveButton()->click();
+        stillShown = form.isVisible();
+        title = form.titleText()->text();
+        form.okButton()->click();
+    });
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(title, QStringLiteral("Only kept"));
+    ASSERT_EQ(summary.rig.platform.messageBox.calls.size(), 1);
+    EXPECT_TRUE(summary.rig.platform.messageBox.calls[0].text.startsWith(QStringLiteral("The notes on 'Only' could not be saved.\r")));
+    EXPECT_EQ(readBytes(summary.preferencePath), summary.before);
 }

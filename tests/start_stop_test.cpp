@@ -363,7 +363,8 @@ TEST_F(StartStopTest, ExitButtonAsksQuit)
     EXPECT_FALSE(app.EndProgram());
 }
 
-// The commands that later work fills change nothing that can be seen.
+// The commands whose windows are still to come, and a font dialog closed
+// without a change, change nothing that can be seen.
 TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
 {
     QuillonApp& app = startRun();
@@ -371,8 +372,7 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
     const QString caption = app.mainWindow().windowTitle();
     const QString left = app.mainWindow().page(0)->text();
     const QString looks = toolbarLooks();
-    for (int element : {BookmarksElement, IndexElement, FontElement, AboutElement, FullScreenElement,
-                        StringSearchElement, HelpElement}) {
+    for (int element : {BookmarksElement, IndexElement, FontElement, FullScreenElement, StringSearchElement}) {
         SCOPED_TRACE(element);
         app.mainWindow().Button_Click(element);
         EXPECT_TRUE(app.mainWindow().isVisible());
@@ -386,7 +386,7 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
     // caption its dialog will have.
     EXPECT_TRUE(app.indexCaption().isEmpty());
     app.runCommand(Command::Index);
-    EXPECT_EQ(app.indexCaption(), QStringLiteral("Index for ") + app.book().CurrentBookPath);
+    EXPECT_EQ(app.indexCaption(), QStringLiteral("Index for book"));
 }
 
 } // namespace

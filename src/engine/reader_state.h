@@ -18,6 +18,9 @@ struct BookState {
     bool IndexIsLoaded = false;
     qint16 CurrentShelfIndex = 0;
     QStringList IndexWords; // index words read from the preference file
+    // The reader cleared the book's stored place in its summary: the book
+    // reopens at its start, whatever page it is closed on.
+    bool ReadingPositionCleared = false;
 };
 
 // The pages of the open book and the spread on display.

@@ -15,8 +15,10 @@ QStringList bookFileFilters()
     return {QStringLiteral("ASCII Text File (*.txt)"), QStringLiteral("Markup Language (*.htm*)")};
 }
 
-Bookshelf::Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog, SessionView& view)
+Bookshelf::Bookshelf(LibraryContext& context, const IndexState& index, MessageBox& messages,
+                     OpenFileDialog& fileDialog, SessionView& view)
     : m_context(context)
+    , m_index(index)
     , m_messages(messages)
     , m_fileDialog(fileDialog)
     , m_view(view)
@@ -117,6 +119,30 @@ PreferenceSummary Bookshelf::ViewSummaryInfo(qint16 row)
     if (row >= 0 && row < ShelfTableRows)
         fallback.TitleText = m_context.shelf.ShelfTable[row].Title.trimmed();
     return fallback;
+}
+
+bool Bookshelf::SaveSummary(qint16 row, const SummaryFields& fields)
+{
+    QString error;
+    if (!WriteBookPreferenceFile(FromSummary::Yes, row, m_context, fields, m_index.IndexList, &error)) {
+        const QString title = row >= 0 && row < ShelfTableRows ? m_context.shelf.ShelfTable[row].Title.trimmed()
+                                                               : QString();
+        m_messages.show(QStringLiteral("The notes on '") + title + QStringLiteral("' could not be saved.")
+                            + QLatin1Char('\r') + error,
+                        MessageButtons::Ok, ProgramName, HelpContext::Summary);
+        return false;
+    }
+    BookState& book = m_context.book;
+    if (fields.BookmarkCheck && book.BookIsOpen && book.BookIsListed && row == book.CurrentShelfIndex)
+        // Closing the book would otherwise store the page it is on.
+        book.ReadingPositionCleared = true;
+    return true;
+}
+
+void Bookshelf::ClearBookmarkChecked()
+{
+    m_messages.show(QStringLiteral("This will reset your bookmark."), MessageButtons::Ok, ProgramName,
+                    HelpContext::ClearBookmark);
 }
 
 } // namespace quillon

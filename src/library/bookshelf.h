@@ -32,7 +32,9 @@ QStringList bookFileFilters();
 class Bookshelf {
 public:
     // Changes of the shelf are announced through view.
-    Bookshelf(LibraryContext& context, MessageBox& messages, OpenFileDialog& fileDialog, SessionView& view);
+    // index is the open book's index, which its summary writes with it.
+    Bookshelf(LibraryContext& context, const IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
+              SessionView& view);
 
     // Loads the list file into the shelf table; returns the titles to list,
     // blanks at both ends removed. LastShelfIndex becomes count - 1.
@@ -56,12 +58,18 @@ public:
     // Title, author, font and notes of row for the summary dialog; an entry
     // whose preference file is missing shows its shelf title alone.
     PreferenceSummary ViewSummaryInfo(qint16 row);
+    // "Save" in the summary: row's preference file gets the fields (a
+    // missing file is made). False after telling the reader why not.
+    bool SaveSummary(qint16 row, const SummaryFields& fields);
+    // "Clear Bookmark" was checked in the summary.
+    void ClearBookmarkChecked();
 
 private:
     // The message for a path that is no book file to open.
     QString whyNoBook(const QString& path);
 
     LibraryContext& m_context;
+    const IndexState& m_index;
     MessageBox& m_messages;
     OpenFileDialog& m_fileDialog;
     SessionView& m_view;

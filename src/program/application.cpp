@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include <QApplication>
+
 namespace quillon {
 
 QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDirectory)
@@ -8,7 +10,9 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_bookListForm(m_session.bookshelf(), &m_window)
     , m_moveCopyForm(&m_window)
     , m_indexForm(m_session, &m_window)
+    , m_helpKey([this](int context) { m_session.showHelpTopic(context); })
 {
+    qApp->installEventFilter(&m_helpKey);
     useDialogs(nullptr, nullptr);
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
                      [this](Command command) { runCommand(command); });
@@ -47,12 +51,18 @@ void QuillonApp::runCommand(Command command)
         m_indexCaption = m_session.indexCaption();
         m_indexForm.showIndex();
         break;
-    case Command::Bookmarks:
     case Command::Font:
+        m_session.ChangeUserFont();
+        break;
     case Command::About:
+        m_session.ShowAbout();
+        break;
+    case Command::Help:
+        m_session.ShowHelp();
+        break;
+    case Command::Bookmarks:
     case Command::FullScreen:
     case Command::Search:
-    case Command::Help:
         // Each has its dialog or window still to come.
         break;
     }

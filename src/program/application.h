@@ -5,6 +5,7 @@
 // window's actions to the session or to the dialog that serves it.
 #include "app/main_window.h"
 #include "index/ui/index_form.h"
+#include "platform/qt/help_key.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
@@ -65,6 +66,7 @@ private:
     BookListForm m_bookListForm;
     MoveCopyForm m_moveCopyForm;
     IndexForm m_indexForm;
+    HelpKeyFilter m_helpKey;
     QString m_indexCaption;
 };
 

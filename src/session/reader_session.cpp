@@ -1,6 +1,7 @@
 #include "reader_session.h"
 
 #include "engine/book_reader.h"
+#include "session/font_and_help.h"
 #include "library/directory_setup.h"
 #include "library/preference_file.h"
 #include "library/settings.h"
@@ -19,7 +20,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_context{m_directories, m_platform.fileSystem, m_shelf, m_book, m_pages, m_font, m_bookmarks}
     , m_pageDisplay(m_pages, m_book, m_view, m_platform.eventPump)
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
-    , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog, m_view)
+    , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog, m_view)
     , m_opener(*this, m_bookshelf, m_platform.messageBox)
     , m_bookIndex(*this)
 {
@@ -69,7 +70,46 @@ QString ReaderSession::bookCaption() const
 
 void ReaderSession::showBookCaption()
 {
-    m_view.setBookCaption(bookCaption());
+    m_view.setBookCaption(captionTitle(bookCaption(), m_book.CurrentBookPath));
+}
+
+void ReaderSession::ChangeUserFont()
+{
+    if (longWorkRunning())
+        return;
+    const FontChoice current{m_font.name, m_font.size};
+    const FontChoice chosen = m_platform.fontDialog.choose(current);
+    if (!fontChoiceChanges(current, chosen))
+        return;
+    DisplayFont font = m_font;
+    font.name = chosen.name;
+    font.size = double(float(chosen.size));
+    setDisplayFont(font);
+    if (m_book.BookIsOpen) {
+        m_view.setBusy(true);
+        repaginateKeepingPlace();
+    } else {
+        SavePreferences(m_platform.settingsStore, m_platform.messageBox, m_font);
+    }
+}
+
+void ReaderSession::ShowHelp()
+{
+    m_platform.helpViewer.showContents(m_directories.HelpFilePath);
+}
+
+void ReaderSession::showHelpTopic(int context)
+{
+    if (context == HelpContext::Contents)
+        ShowHelp();
+    else
+        m_platform.helpViewer.showContext(m_directories.HelpFilePath, context);
+}
+
+void ReaderSession::ShowAbout()
+{
+    m_platform.messageBox.show(aboutText(m_names.ProductTitle), MessageButtons::Ok, ProgramName,
+                               HelpContext::About);
 }
 
 QString ReaderSession::windowCaption() const
@@ -285,7 +325,10 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
         return false;
     clearReadingDisplay();
     if (m_book.BookIsListed) {
-        m_pagination.RememberReadingPosition();
+        if (m_book.ReadingPositionCleared)
+            m_pages.BookmarkPosition = 0;
+        else
+            m_pagination.RememberReadingPosition();
         // The book is closed all the same; the reader learns what was lost.
         QString error;
         if (!WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList,
@@ -301,6 +344,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
          {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen})
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
+    m_book.ReadingPositionCleared = false;
     m_bookmarks.Bookmarks.clear();
     m_book.IndexWords.clear();
     m_bookIndex.clear();

@@ -72,6 +72,16 @@ public:
     // Asks "Quit?"; on Yes closes the open book, saves the display font and
     // lets go of the pages, and the program may end.
     bool mayEndProgram();
+    // The Font command: a font chosen in the font dialog becomes the display
+    // font; an open book is paginated again at the reader's place, else the
+    // font is stored as the program's default.
+    void ChangeUserFont();
+    // The Help command: the help file from its top.
+    void ShowHelp();
+    // F1: the help file at the topic of a help context (its top for none).
+    void showHelpTopic(int context);
+    // The About command.
+    void ShowAbout();
     // The main window's caption: the product title, and " - " with the
     // book's caption when a book is shown.
     QString windowCaption() const;

@@ -16,7 +16,7 @@ BookListForm::BookListForm(Bookshelf& shelf, QWidget* mainWindow)
     , m_shelf(shelf)
     , m_mainWindow(mainWindow)
     , m_bookList(new QListWidget(this))
-    , m_summary(new SummaryForm(this))
+    , m_summary(new SummaryForm(shelf, this))
 {
     setWindowTitle(QStringLiteral("Bookshelf"));
     setObjectName(QStringLiteral("BookListForm"));
@@ -154,7 +154,7 @@ void BookListForm::titleButtonClicked(int element)
         break;
     case SummaryButton:
         if (row >= 0)
-            m_summary->showSummary(m_shelf.ViewSummaryInfo(qint16(row)), this);
+            m_summary->showSummary(qint16(row), this);
         break;
     case BrowseButton:
         finishWith(m_shelf.GetNewFileName());

@@ -1,7 +1,9 @@
 #include "index/ui/index_form.h"
 
 #include "index/book_index.h"
+#include "platform/help_contexts.h"
 #include "platform/qt/center_window.h"
+#include "platform/qt/help_key.h"
 #include "session/reader_session.h"
 
 #include <QCloseEvent>
@@ -58,6 +60,7 @@ void IndexForm::createControls()
     for (int i = 0; i < ButtonCount; ++i) {
         m_buttons[i] = new QPushButton(QString::fromLatin1(ButtonTexts[i]), this);
         m_buttons[i]->setAutoDefault(false);
+        setHelpContext(m_buttons[i], i == Add ? HelpContext::IndexAdd : HelpContext::Index);
         buttons->addWidget(m_buttons[i]);
     }
     buttons->addStretch();
