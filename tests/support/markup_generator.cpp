@@ -31,6 +31,8 @@ const QStringList& markupPieces()
         "&lt;", "&#38;",
         // text
         "word", "Tale", "x", "\"", ".", "\u00e9", "\u0130", "\u212a", "\u017f", "\u00df",
+        // letters whose lower case is an ASCII letter of a tag
+        "<t\u0130tle>", "</T\u0130TLE>", "<head\u212a>",
     };
     return pieces;
 }
