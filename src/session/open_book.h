@@ -3,8 +3,8 @@
 // bookshelf dialog, the file type, converting a markup book into a text
 // book, bringing a file from elsewhere into the books directory, closing
 // the book being read, loading the chosen one and setting the toolbar for
-// it. The dialogs come in through small interfaces,
-// so the whole road runs in tests with scripted answers.
+// it. The dialogs come in through small interfaces, so the whole road runs
+// in tests with scripted answers.
 #include "library/bookshelf.h"
 #include "library/file_intake.h"
 #include "session/session_observer.h"
