@@ -33,9 +33,18 @@ bool matchesAt(const QChar* text, QLatin1StringView pattern)
 // letters matching either case; -1 when it does not.
 qsizetype findFolded(const QChar* text, qsizetype size, QLatin1StringView pattern, qsizetype from)
 {
-    const char first = pattern.front().toLatin1();
-    for (qsizetype i = from; i + pattern.size() <= size; ++i) {
-        if (foldedEqual(text[i], first) && matchesAt(text + i, pattern))
+    const QStringView view(text, size);
+    const QChar first = pattern.front();
+    const qsizetype last = size - pattern.size();
+    for (qsizetype i = from; i <= last; ++i) {
+        // Jumps to the next "<" or "&" with the library's fast search; only
+        // a pattern starting with a letter is compared step by step.
+        if (!first.isLetter()) {
+            i = view.indexOf(first, i);
+            if (i < 0 || i > last)
+                return -1;
+        }
+        if (matchesAt(text + i, pattern))
             return i;
     }
     return -1;
