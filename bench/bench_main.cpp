@@ -1,4 +1,4 @@
-// quillon-bench: measures pagination.
+// quillon-bench: measures pagination and markup conversion.
 //
 //   quillon-bench paginate FILE --width PX --height PX --font NAME --size PT
 //       paginates FILE as the reader does; prints "pages=N ms=T"
@@ -7,18 +7,25 @@
 //       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
-//   quillon-bench generate FILE [--bytes N] [--shape SHAPE]
+//   quillon-bench generate FILE [--bytes N] [--shape SHAPE] [--tags N]
 //       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
 //       default: 72 columns, short paragraphs), one-line (one paragraph of
-//       words on a single line) or one-word (letters without any space)
+//       words on a single line), one-word (letters without any space) or
+//       markup (an HTML page of exactly N bytes with about --tags tags)
+//   quillon-bench convert IN OUT [--repeat N] [--reference]
+//       converts the markup file IN into the text file OUT as the Open
+//       command does, with no window; prints "ms=T" and the passes' share,
+//       and with --reference the time of the plain reference passes
 //   quillon-bench index FILE [same options] --words WORDFILE
 //       paginates FILE as the reader does, runs the index's Update All for
 //       the words of WORDFILE (one a line); prints "ms=T" and each index line
 //   quillon-bench suite [Google Benchmark options]
 //       the benchmark suite over generated books
 #include "bench_index.h"
+#include "bench_markup.h"
 #include "bench_pagination.h"
 #include "book_generator.h"
+#include "markup_generator.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -37,6 +44,8 @@ namespace {
 
 struct Options {
     QString file;
+    QString output;
+    int tags = 5000;
     QSizeF page{600, 800};
     QString font = QStringLiteral("DejaVu Serif");
     double size = 12;
@@ -71,8 +80,12 @@ Options parseOptions(const QStringList& args)
             options.reference = true;
         else if (arg == u"--repeat")
             options.repeat = std::max(1, value.toInt()), ++i;
+        else if (arg == u"--tags")
+            options.tags = value.toInt(), ++i;
         else if (options.file.isEmpty())
             options.file = arg;
+        else if (options.output.isEmpty())
+            options.output = arg;
     }
     return options;
 }
@@ -180,6 +193,8 @@ int generate(const Options& options)
         book = test::generateOneLine(1, options.bytes);
     } else if (options.shape == u"one-word") {
         book = test::generateOneWord(1, options.bytes);
+    } else if (options.shape == u"markup") {
+        book = test::generateMarkupPage(options.bytes, options.tags);
     } else {
         std::fprintf(stderr, "unknown shape %s\n", qPrintable(options.shape));
         return 2;
@@ -188,6 +203,31 @@ int generate(const Options& options)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
     file.write(book);
+    return 0;
+}
+
+int convert(const Options& options)
+{
+    if (options.output.isEmpty()) {
+        std::fprintf(stderr, "usage: quillon-bench convert IN OUT [--repeat N] [--reference]\n");
+        return 2;
+    }
+    std::vector<double> times, passTimes, referenceTimes;
+    for (int i = 0; i < options.repeat; ++i) {
+        // Every run writes the file anew; one that is already there with the
+        // same text would not be written again.
+        QFile::remove(options.output);
+        const ConversionRun run = convertFile(options.file, options.output);
+        if (!run.converted)
+            return 1;
+        times.push_back(run.milliseconds);
+        passTimes.push_back(run.passesMilliseconds);
+        if (options.reference)
+            referenceTimes.push_back(referenceMilliseconds(options.file));
+    }
+    std::printf("ms=%.2f passes_ms=%.2f\n", median(times), median(passTimes));
+    if (options.reference)
+        std::printf("reference_ms=%.2f\n", median(referenceTimes));
     return 0;
 }
 
@@ -211,8 +251,10 @@ int main(int argc, char** argv)
         return generate(options);
     if (command == u"index")
         return index(options);
+    if (command == u"convert")
+        return convert(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|generate|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|generate|convert|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

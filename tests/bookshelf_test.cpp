@@ -174,7 +174,7 @@ TEST(BookshelfTest, ChoicesThatComeToNothingKeepTheOpenBook)
         const char* message; // start of the message shown, or empty for none
     };
     const Case cases[] = {{"book.rtf", "Not implemented yet."}, {"book.qlf", "Not implemented yet."},
-                          {"book.doc", ""}, {"page.html", "'page' is a markup book"}};
+                          {"book.doc", ""}};
     for (const Case& c : cases) {
         const int before = int(rig.platform.messageBox.calls.size());
         rig.platform.openFileDialog.queueAnswer(rig.elsewhere(QString::fromUtf8(c.file), "x"));

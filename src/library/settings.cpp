@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -100,6 +101,16 @@ bool SavePreferences(SettingsStore& settings, MessageBox& messages, const Displa
     const bool sizeWritten =
         writeSetting(settings, FontSizeKey, fontSizeText(font.size), nameWritten ? error : nullptr);
     return nameWritten && sizeWritten;
+}
+
+bool RememberMarkupDirectory(SettingsStore& settings, const QString& markupPath)
+{
+    const qsizetype cut =
+        std::max(markupPath.lastIndexOf(QLatin1Char('/')), markupPath.lastIndexOf(QLatin1Char('\\')));
+    const QString directory = markupPath.left(cut + 1);
+    if (readSetting(settings, HtmlDirectoryKey, QString()) == directory)
+        return false;
+    return writeSetting(settings, HtmlDirectoryKey, directory, nullptr);
 }
 
 } // namespace quillon

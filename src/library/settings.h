@@ -45,6 +45,12 @@ QString greetingText();
 // or damaged value leaves that part of font as it is; nothing is shown.
 void SetUpPreferences(SettingsStore& settings, DisplayFont& font);
 
+// Stores the directory of the markup book at markupPath, with its last
+// separator ("/" or "\"), as "HTMLDirectory" when it differs from the one
+// stored. True when it was written. A failed write is left unsaid: the value
+// is only compared with the next one.
+bool RememberMarkupDirectory(SettingsStore& settings, const QString& markupPath);
+
 // Stores font as the reading font when it differs from the stored one. The
 // first save ever greets the new user before writing. True when the font
 // was written; false when it was already stored or the store refused it,

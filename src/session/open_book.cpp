@@ -2,6 +2,8 @@
 
 #include "engine/book_reader.h"
 #include "library/directory_setup.h"
+#include "library/settings.h"
+#include "markup/markup_converter.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "session/reader_session.h"
@@ -10,10 +12,13 @@
 
 namespace quillon {
 
-BookOpener::BookOpener(ReaderSession& session, Bookshelf& shelf, MessageBox& messages)
+BookOpener::BookOpener(ReaderSession& session, Bookshelf& shelf, MarkupConverter& converter,
+                       MessageBox& messages, SettingsStore& settings)
     : m_session(session)
     , m_shelf(shelf)
+    , m_converter(converter)
     , m_messages(messages)
+    , m_settings(settings)
 {
 }
 
@@ -48,6 +53,30 @@ void BookOpener::endQuietly()
     m_session.view().UpdateProcessLabel(QString());
 }
 
+std::optional<QString> BookOpener::convertMarkupBook(const QString& markupPath)
+{
+    SessionView& view = m_session.view();
+    view.UpdateProcessLabel(QStringLiteral("Converting markup file to text"));
+    const QString textPath =
+        m_session.directories().BooksDirectory + GetShortName(markupPath) + QStringLiteral(".txt");
+    RememberMarkupDirectory(m_settings, markupPath);
+    // The conversion shows its progress on the page label; a failed one
+    // gives the label back to the book that stays open.
+    const NavigationState before = m_session.display().surface(ReadingWindow::Main).navigation;
+    view.setBusy(true);
+    // The window's events run during the conversion: no command may start.
+    view.DisableButtons();
+    const bool converted = m_converter.ConvertFromHTML(markupPath, textPath);
+    view.setBusy(false);
+    if (converted)
+        return textPath;
+    view.setPageLabel(before.pageLabel);
+    view.setPageLabelVisible(before.pageLabelVisible);
+    view.EnableButtons();
+    endQuietly();
+    return std::nullopt;
+}
+
 IntakeResult BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
 {
     const QString books = m_session.directories().BooksDirectory;
@@ -78,16 +107,10 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
         return false;
     }
     if (extension == u"HTM" || extension == u"HTML") {
-        view.UpdateProcessLabel(QStringLiteral("Converting markup file to text"));
-        path = m_convertMarkup ? m_convertMarkup(path) : QString();
-        if (path.isEmpty()) {
-            if (!m_convertMarkup)
-                m_messages.show(QStringLiteral("'") + GetShortName(choice.path)
-                                    + QStringLiteral("' is a markup book, which this version cannot convert."),
-                                MessageButtons::Ok, ProgramName, HelpContext::Contents);
-            endQuietly();
+        const std::optional<QString> textPath = convertMarkupBook(path);
+        if (!textPath)
             return false;
-        }
+        path = *textPath;
         fileType = FileTypeCode::Text;
     } else if (extension != u"TXT") {
         return false;

@@ -1,22 +1,24 @@
 #pragma once
 // The Open command, from the choice of a book to its first spread: the
-// bookshelf dialog, the file type, bringing a file from elsewhere into the
-// books directory, closing the book being read, loading the chosen one and
-// setting the toolbar for it. The dialogs come in through small interfaces,
-// so the whole road runs in tests with scripted answers.
+// bookshelf dialog, the file type, converting a markup book into a text
+// book, bringing a file from elsewhere into the books directory, closing
+// the book being read, loading the chosen one and setting the toolbar for
+// it. The dialogs come in through small interfaces, so the whole road runs
+// in tests with scripted answers.
 #include "library/bookshelf.h"
 #include "library/file_intake.h"
 #include "session/session_observer.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace quillon {
 
+class MarkupConverter;
 class MessageBox;
 class ReaderSession;
+class SettingsStore;
 
 // The bookshelf dialog: the book the user chose, or nothing.
 class BookshelfDialog {
@@ -32,18 +34,14 @@ public:
     virtual IntakeChoice chooseIntake() = 0;
 };
 
-// Converts a markup book into a text book; returns the text book's path, or
-// the empty string after telling the user why it could not.
-using MarkupConverter = std::function<QString(const QString& markupPath)>;
-
 class BookOpener {
 public:
-    BookOpener(ReaderSession& session, Bookshelf& shelf, MessageBox& messages);
+    BookOpener(ReaderSession& session, Bookshelf& shelf, MarkupConverter& converter, MessageBox& messages,
+               SettingsStore& settings);
 
     // The dialogs that ask the reader; a question without one is left
     // unanswered (no book chosen, the file left where it is).
     void useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopy);
-    void setMarkupConverter(MarkupConverter converter) { m_convertMarkup = std::move(converter); }
 
     // The toolbar's Open command.
     void OpenBookCommand();
@@ -59,14 +57,19 @@ public:
 private:
     // True when the chosen book was opened.
     bool openChoice(const ShelfChoice& choice);
+    // Converts the markup book into a text book in the books directory and
+    // returns the text book's path, or nothing after the converter told why
+    // not; the open book then stays as it was.
+    std::optional<QString> convertMarkupBook(const QString& markupPath);
     void endQuietly();
 
     ReaderSession& m_session;
     Bookshelf& m_shelf;
+    MarkupConverter& m_converter;
     MessageBox& m_messages;
+    SettingsStore& m_settings;
     BookshelfDialog* m_shelfDialog = nullptr;
     MoveCopyDialog* m_moveCopy = nullptr;
-    MarkupConverter m_convertMarkup;
 };
 
 } // namespace quillon

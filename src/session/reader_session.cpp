@@ -21,7 +21,9 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_pageDisplay(m_pages, m_book, m_view, m_platform.eventPump)
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
     , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog, m_view)
-    , m_opener(*this, m_bookshelf, m_platform.messageBox)
+    , m_markupConverter(m_platform.fileSystem, m_platform.messageBox, m_platform.eventPump,
+                        [this](const QString& caption) { showConversionProgress(caption); })
+    , m_opener(*this, m_bookshelf, m_markupConverter, m_platform.messageBox, m_platform.settingsStore)
     , m_bookIndex(*this)
 {
 }
@@ -381,6 +383,13 @@ void ReaderSession::showListedBook(const QString& title)
     m_view.setBookCaption(title);
     m_view.notify(Change::Book | Change::Shelf);
     m_view.EnableButtons();
+}
+
+void ReaderSession::showConversionProgress(const QString& caption)
+{
+    if (!m_view.display().surface(ReadingWindow::Main).navigation.pageLabelVisible)
+        m_view.setPageLabelVisible(true);
+    m_view.setPageLabel(caption);
 }
 
 bool ReaderSession::mayEndProgram()

@@ -19,6 +19,7 @@
 #include "library/preference_file.h"
 #include "library/shelf_list.h"
 #include "library/shelf_state.h"
+#include "markup/markup_converter.h"
 #include "platform/platform.h"
 #include "session/commands.h"
 #include "session/open_book.h"
@@ -171,6 +172,8 @@ private:
     void clearReadingDisplay();
     // The commands and caption of a book just put on the shelf.
     void showListedBook(const QString& title);
+    // A caption of the markup conversion's progress, on the page label.
+    void showConversionProgress(const QString& caption);
 
     Platform m_platform;
     QString m_defaultProgramDirectory;
@@ -189,6 +192,7 @@ private:
     PageDisplay m_pageDisplay;
     Pagination m_pagination;
     Bookshelf m_bookshelf;
+    MarkupConverter m_markupConverter;
     BookOpener m_opener;
     BookIndex m_bookIndex;
 
