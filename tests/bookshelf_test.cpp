@@ -160,6 +160,77 @@ TEST(BookshelfTest, SummaryOfAnEntryWithoutPreferenceFile)
     EXPECT_EQ(summary.NoteText, QString());
 }
 
+// The notes of an entry whose preference file has gone make a new file
+// with what was typed, the book's place at its start.
+TEST(BookshelfTest, SavedSummaryOfAnEntryWithoutPreferenceFile)
+{
+    ReaderRig rig;
+    rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("a.txt"), "Text."));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Gone")), AddToShelfResult::Added);
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    const QString path = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(rig.shelf.SaveSummary(0, {QStringLiteral("New title"), QStringLiteral("Someone"), QStringLiteral("a\nb"), false}));
+    const PreferenceSummary summary = rig.shelf.ViewSummaryInfo(0);
+    EXPECT_EQ(summary.TitleText, QStringLiteral("New title"));
+    EXPECT_EQ(summary.AuthorText, QStringLiteral("Someone"));
+    EXPECT_EQ(summary.NoteText, QStringLiteral("a\nb"));
+    EXPECT_TRUE(readBytes(path).contains("Bookmark = 0\r\n"));
+}
+
+// Saving the notes of another entry while a listed book is open writes that
+// entry's own file, keeping its own place, index and bookmarks, and leaves
+// the open book's file alone.
+TEST(BookshelfTest, SavedSummaryOfAnotherEntryKeepsItsSections)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.openListedBook(sampleBook(), QStringLiteral("Other")));
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    const QString otherPath = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+    QByteArray other = readBytes(otherPath);
+    other.replace("Index words:\r\n", "Index words:\r\nwhale\r\n");
+    other.replace("BTones:\r\n", "BTones:\r\nMark-792ff-its note-792ff-300\r\n");
+    other.replace(QRegularExpression(QStringLiteral("Bookmark = \\d+")).match(QString::fromUtf8(other)).captured().toUtf8(),
+                  "Bookmark = 1234");
+    ASSERT_TRUE(writeFile(otherPath, other));
+
+    rig.opener.openFromCommandLine(rig.elsewhere(QStringLiteral("open.txt"), sampleBook()));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Open")), AddToShelfResult::Added);
+    const QString openPath = rig.directories.DataDirectory + rig.shelfState.ShelfTable[1].PreferenceFile;
+    const QByteArray openBefore = readBytes(openPath);
+    rig.index.IndexList = {QStringLiteral("kraken - 1")};
+
+    for (const bool clear : {false, true}) {
+        ASSERT_TRUE(rig.shelf.SaveSummary(0, {QStringLiteral("Other"), QStringLiteral("Writer"), QStringLiteral("n"), clear}));
+        const QByteArray after = readBytes(otherPath);
+        EXPECT_TRUE(after.contains("Author = Writer\r\n"));
+        EXPECT_TRUE(after.contains("Index words:\r\nwhale\r\nIndex End:"));
+        EXPECT_TRUE(after.contains("BTones:\r\nMark-792ff-its note-792ff-300\r\n"));
+        EXPECT_TRUE(after.contains(clear ? "Bookmark = 0\r\n" : "Bookmark = 1234\r\n")) << clear;
+        EXPECT_EQ(readBytes(openPath), openBefore);
+    }
+    EXPECT_FALSE(rig.book.ReadingPositionCleared);
+}
+
+// "Clear Bookmark" saved for the book being read holds when the book is
+// closed on a later spread: it reopens at its start.
+TEST(BookshelfTest, ClearedPlaceOfTheOpenBookSurvivesItsClosing)
+{
+    ReaderRig rig;
+    ASSERT_TRUE(rig.openListedBook(sampleBook(), QStringLiteral("Story")));
+    qint32 spread = 7;
+    rig.display.DisplayPages(spread);
+    ASSERT_TRUE(rig.shelf.SaveSummary(0, {QStringLiteral("Story"), QString(), QString(), true}));
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    const QString path = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+    EXPECT_TRUE(readBytes(path).contains("Bookmark = 0\r\n"));
+    rig.shelfDialog.queue(openRow(0));
+    rig.session.openBookCommand();
+    ASSERT_TRUE(rig.book.BookIsOpen);
+    EXPECT_EQ(rig.pages.CurrentPage, 1);
+    EXPECT_FALSE(rig.book.ReadingPositionCleared);
+}
+
 // Formats the program cannot read, a failed copy and a cancelled dialog all
 // leave the open book as it was.
 TEST(BookshelfTest, ChoicesThatComeToNothingKeepTheOpenBook)
