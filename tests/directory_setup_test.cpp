@@ -6,12 +6,14 @@
 #include "library/directory_setup.h"
 #include "library/settings.h"
 #include "platform/faulty_file_system.h"
+#include "platform/help_contexts.h"
 #include "platform/memory_settings_store.h"
 #include "platform/qt_file_system.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,7 @@ TEST_F(DirectorySetupTest, FirstRunBuildsTheTreeAndStoresTheDirectory)
         EXPECT_TRUE(isDirectory(program + subdirectory)) << subdirectory;
     EXPECT_EQ(readAll(program + "/helpfile.txt"), readingGuideText());
     EXPECT_EQ(readAll(program + "/books/helpfile.txt"), readingGuideText());
+    EXPECT_EQ(readAll(program + "/Quillon.HLP"), builtInHelpText());
     EXPECT_FALSE(QFileInfo::exists(program + "/data/Book.prf")) << "the shelf starts empty";
 }
 
@@ -213,17 +216,32 @@ TEST_F(DirectorySetupTest, BooksDirectoryWithABookIsLeftAlone)
               QStringList{"story.txt"});
 }
 
-TEST_F(DirectorySetupTest, GuideInTheProgramDirectoryIsPlacedOnlyWhenMissing)
+TEST_F(DirectorySetupTest, GuideAndHelpInTheProgramDirectoryArePlacedOnlyWhenMissing)
 {
     const QString program = path("p");
     ASSERT_TRUE(QDir().mkpath(program));
-    ASSERT_TRUE(test::writeFile(program + "/helpfile.txt", "edited\r\n"));
-    DirectorySetup(m_settings, m_files, program);
-    EXPECT_EQ(readAll(program + "/helpfile.txt"), "edited\r\n");
+    const struct {
+        const char* name;
+        QByteArray builtIn;
+    } files[] = {{"/helpfile.txt", readingGuideText()}, {"/Quillon.HLP", builtInHelpText()}};
+    for (const auto& file : files) {
+        ASSERT_TRUE(test::writeFile(program + file.name, "edited\r\n"));
+        DirectorySetup(m_settings, m_files, program);
+        EXPECT_EQ(readAll(program + file.name), "edited\r\n") << file.name;
 
-    ASSERT_TRUE(QFile::remove(program + "/helpfile.txt"));
-    DirectorySetup(m_settings, m_files, program);
-    EXPECT_EQ(readAll(program + "/helpfile.txt"), readingGuideText());
+        ASSERT_TRUE(QFile::remove(program + file.name));
+        DirectorySetup(m_settings, m_files, program);
+        EXPECT_EQ(readAll(program + file.name), file.builtIn) << file.name;
+    }
+}
+
+// Every help context a message or a control can open has its topic.
+TEST(BuiltInHelp, HasATopicForEveryHelpContext)
+{
+    const QByteArray help = builtInHelpText();
+    ASSERT_TRUE(help.startsWith("<!DOCTYPE html>"));
+    for (const int context : HelpContext::All)
+        EXPECT_TRUE(help.contains("<a name=\"context-" + QByteArray::number(context) + "\">")) << context;
 }
 
 // A default directory under a regular file cannot be made: start-up still

@@ -79,6 +79,13 @@ QString defaultProgramDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QByteArray builtInHelpText()
+{
+    initCoreResources();
+    QFile help(QStringLiteral(":/core/Quillon.HLP"));
+    return help.open(QIODevice::ReadOnly) ? help.readAll() : QByteArray();
+}
+
 QByteArray readingGuideText()
 {
     initCoreResources();
@@ -114,6 +121,14 @@ Directories DirectorySetup(SettingsStore& settings, FileSystem& files,
 
     makeDirectoryWhenEmpty(files, directories.DataDirectory);
     makeDirectoryWhenEmpty(files, directories.TempDirectory);
+
+    // The help window shows the help file from the program directory; a
+    // missing one is replaced by the built-in copy.
+    if (!files.exists(directories.HelpFilePath)) {
+        const QByteArray help = builtInHelpText();
+        if (!help.isEmpty())
+            files.replaceFileAtomically(directories.HelpFilePath, help, nullptr);
+    }
 
     // The shipped guide goes beside the program's other files first, so that
     // a books directory without books always gets one to open.

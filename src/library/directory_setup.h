@@ -45,6 +45,10 @@ QString defaultProgramDirectory();
 // in the program directory: UTF-8, every line ended by CR LF.
 QByteArray readingGuideText();
 
+// The built-in help file: an HTML document whose topics are the anchors
+// "context-N" of the help contexts.
+QByteArray builtInHelpText();
+
 // Works out the program directory and every path under it, and creates the
 // directories and files that are missing. The directory stored under
 // "StartupDirectory" is used while its "data/Book.prf" exists; otherwise

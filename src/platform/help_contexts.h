@@ -15,6 +15,9 @@ inline constexpr int Index = 16;            // the book's index
 inline constexpr int IndexAdd = 17;         // adding a word to the index
 inline constexpr int Unlisting = 20;        // taking a book off the shelf
 inline constexpr int MarkupConversion = 22; // converting a markup book into a text book
+// Every context above: each has its topic in the help file.
+inline constexpr int All[] = {Contents, Bookshelf, Greeting, OpeningBooks, Summary,
+                              ClearBookmark, Index, IndexAdd, Unlisting, MarkupConversion};
 } // namespace HelpContext
 
 } // namespace quillon
