@@ -1,23 +1,93 @@
-// Starts Quillon: the platform services, the application object and its
-// start sequence, and the book named on the command line, if any.
+// Starts Quillon: the command line, the platform services, the application
+// object and its start sequence, and the book named on the command line,
+// if any.
 #include "application.h"
 
 #include "library/directory_setup.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_platform.h"
+#include "session/start_stop.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
-int main(int argc, char** argv)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// True when the command line asks only for the help text or the version:
+// those are answered on the terminal, without a window or a display.
+bool asksForTextOnly(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--") == 0)
+            return false;
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argument, option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void setProgramIdentity()
+{
     // No organisation name: the per-user data directory of a first run is
     // then ~/.local/share/Quillon/ itself. The settings store names its own
     // organisation and application.
     QCoreApplication::setApplicationName(quillon::ProgramName);
+    QCoreApplication::setApplicationVersion(QString(quillon::ProductVersion).trimmed());
+}
+
+// Reads the command line of app; ends the program after answering --help,
+// --version or a mistake. The book to open, or the empty string.
+QString bookFromCommandLine(const QCoreApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "A reader for electronic books: plain-text and HTML books as two facing pages."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("book"),
+                                 QStringLiteral("The book to open (.txt, .htm or .html). A book from outside "
+                                                "Quillon's books directory is offered to be moved or copied "
+                                                "there first."),
+                                 QStringLiteral("[book]"));
+    parser.process(app);
+    const QStringList books = parser.positionalArguments();
+    if (books.size() > 1) {
+        std::fputs("quillon: give at most one book\n", stderr);
+        std::exit(1);
+    }
+    return books.isEmpty() ? QString() : books.first();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setProgramIdentity();
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        bookFromCommandLine(app);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    const QString book = bookFromCommandLine(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quillon_reader.Quillon"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/appicon/quillon-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     quillon::QtPlatform platform;
     quillon::QuillonApp quillon(platform.platform(), quillon::defaultProgramDirectory());
@@ -33,12 +103,11 @@ int main(int argc, char** argv)
     quillon.start();
     platform.setHelpFile(quillon.directories().HelpFilePath);
 
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
+    if (!book.isEmpty()) {
         // Opened from the event loop, once the window is shown and laid out.
         // Made absolute, so that a book put on the shelf is found again
         // whatever directory the program is started from.
-        const QString path = QFileInfo(arguments.at(1)).absoluteFilePath();
+        const QString path = QFileInfo(book).absoluteFilePath();
         QTimer::singleShot(0, &app, [&quillon, path] { quillon.openBook(path); });
     }
     return app.exec();
