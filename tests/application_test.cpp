@@ -3,7 +3,7 @@
 // it again from the shelf where it was left, in its font, with its index and
 // bookmarks; and quitting with a listed book open.
 #include "program/application.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "app/toolbar.h"
 
 #include "book_generator.h"

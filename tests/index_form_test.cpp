@@ -3,7 +3,7 @@
 // a page, everything removed, closed by the window manager, and hidden when
 // the book closes.
 #include "index/ui/index_form.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "program/application.h"
 
 #include "book_generator.h"

@@ -3,9 +3,9 @@
 // re-paginating after a burst of size changes.
 #include "program/application.h"
 #include "platform/qt/center_window.h"
+#include "platform/qt/page_view.h"
 #include "app/main_window.h"
 #include "app/page_slider.h"
-#include "app/page_view.h"
 #include "app/tool_help.h"
 #include "app/toolbar.h"
 

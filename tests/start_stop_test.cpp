@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "program/application.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "session/start_stop.h"
 #include "app/toolbar.h"
 

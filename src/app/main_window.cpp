@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "platform/qt/center_window.h"
+#include "platform/qt/page_view.h"
 #include "page_slider.h"
-#include "page_view.h"
 #include "tool_help.h"
 #include "toolbar.h"
 
