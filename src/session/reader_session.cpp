@@ -22,6 +22,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog, m_view)
     , m_opener(*this, m_bookshelf, m_platform.messageBox)
     , m_bookIndex(*this)
+    , m_fullScreen(*this)
 {
 }
 
@@ -119,7 +120,9 @@ void ReaderSession::runWaitingWork()
         return;
     // Runs from the event loop, once the caller of this load has finished.
     QTimer::singleShot(0, &m_deferredWork, [this, waiting] {
-        if (waiting == Waiting::KeepingPlace)
+        if (waiting == Waiting::FullScreenSwitch)
+            ToggleFullScreen();
+        else if (waiting == Waiting::KeepingPlace)
             repaginateKeepingPlace();
         else if (m_book.BookIsOpen)
             ReloadPageArray();
@@ -228,18 +231,33 @@ void ReaderSession::repaginateKeepingPlace()
 {
     if (longWorkRunning()) {
         // Carried out once, after the running load, with the values then.
-        m_waiting = Waiting::KeepingPlace;
+        m_waiting = std::max(m_waiting, Waiting::KeepingPlace);
         return;
     }
     if (!m_book.BookIsOpen)
         return;
     // Counted in book text: the decorations differ between paginations.
-    const qint64 place = m_pagination.bookOffsetOfPage(m_pages.CurrentPage);
+    repaginateShowing(m_pagination.bookOffsetOfPage(m_pages.CurrentPage));
+}
+
+void ReaderSession::repaginateShowing(qint64 bookOffset)
+{
     ReloadPageArray();
     if (m_pages.PageCount > 0) {
-        qint32 page = std::max<qint32>(1, m_pagination.findPageOfBookOffset(place));
+        qint32 page = std::max<qint32>(1, m_pagination.findPageOfBookOffset(bookOffset));
         m_pageDisplay.DisplayPages(page);
     }
+}
+
+void ReaderSession::ToggleFullScreen()
+{
+    if (longWorkRunning()) {
+        // A switch re-paginates for the window that reads then, so it
+        // stands for any re-pagination waiting with it.
+        m_waiting = Waiting::FullScreenSwitch;
+        return;
+    }
+    m_fullScreen.switchReadingWindow();
 }
 
 void ReaderSession::pageSizeChanging()
@@ -254,7 +272,8 @@ void ReaderSession::pageSizeChanging()
 
 void ReaderSession::pageSizeSettled()
 {
-    if (!m_book.BookIsOpen)
+    // The main window's pages are made again when it reads again.
+    if (!m_book.BookIsOpen || m_pages.FullScreenMode)
         return;
     if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !longWorkRunning()) {
         // Back at the size the book was paginated for: show the spread again.
@@ -285,7 +304,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
         return false;
     clearReadingDisplay();
     if (m_book.BookIsListed) {
-        m_pagination.RememberReadingPosition();
+        m_fullScreen.RememberReadingPosition();
         // The book is closed all the same; the reader learns what was lost.
         QString error;
         if (!WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList,
@@ -323,7 +342,7 @@ AddToShelfResult ReaderSession::addToShelf()
     if (!m_book.BookIsOpen || m_book.BookIsListed || longWorkRunning())
         return AddToShelfResult::Cancelled;
     AddToShelfSteps steps;
-    steps.RememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };
+    steps.RememberReadingPosition = [this] { m_fullScreen.RememberReadingPosition(); };
     steps.showListedBook = [this](const QString& title) { showListedBook(title); };
     return AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
 }
