@@ -352,11 +352,12 @@ TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
     QList<Command> commands;
     QObject::connect(&window(), &BookMain::commandTriggered, &window(),
                      [&](Command command) { commands.append(command); });
+    // Full Screen comes last: the main window hides for it.
     const AccessKeyRow rows[] = {
         {Qt::Key_F, Qt::AltModifier, Command::Font},       {Qt::Key_H, Qt::AltModifier, Command::Help},
-        {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
-        {Qt::Key_A, Qt::AltModifier, Command::Add},        {Qt::Key_I, Qt::AltModifier, std::nullopt},
-        {Qt::Key_M, Qt::AltModifier, std::nullopt},
+        {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_A, Qt::AltModifier, Command::Add},
+        {Qt::Key_I, Qt::AltModifier, std::nullopt},        {Qt::Key_M, Qt::AltModifier, std::nullopt},
+        {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
     };
     for (const AccessKeyRow& row : rows) {
         SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());

@@ -371,8 +371,8 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
     const QString caption = app.mainWindow().windowTitle();
     const QString left = app.mainWindow().page(0)->text();
     const QString looks = toolbarLooks();
-    for (int element : {BookmarksElement, IndexElement, FontElement, AboutElement, FullScreenElement,
-                        StringSearchElement, HelpElement}) {
+    for (int element : {BookmarksElement, IndexElement, FontElement, AboutElement, StringSearchElement,
+                        HelpElement}) {
         SCOPED_TRACE(element);
         app.mainWindow().Button_Click(element);
         EXPECT_TRUE(app.mainWindow().isVisible());

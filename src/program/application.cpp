@@ -8,10 +8,12 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_bookListForm(m_session.bookshelf(), &m_window)
     , m_moveCopyForm(&m_window)
     , m_indexForm(m_session, &m_window)
+    , m_fullScreenForm(m_session)
 {
     useDialogs(nullptr, nullptr);
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
                      [this](Command command) { runCommand(command); });
+    QObject::connect(&m_fullScreenForm, &FullScreenForm::quitAsked, &m_window, [this] { EndProgram(); });
 }
 
 void QuillonApp::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog)
@@ -47,10 +49,15 @@ void QuillonApp::runCommand(Command command)
         m_indexCaption = m_session.indexCaption();
         m_indexForm.showIndex();
         break;
+    case Command::FullScreen:
+        // Full-screen reading covers the screen that holds the main window.
+        if (!m_session.pages().FullScreenMode)
+            m_fullScreenForm.coverScreen(m_window.screen());
+        m_session.ToggleFullScreen();
+        break;
     case Command::Bookmarks:
     case Command::Font:
     case Command::About:
-    case Command::FullScreen:
     case Command::Search:
     case Command::Help:
         // Each has its dialog or window still to come.
