@@ -177,7 +177,8 @@ TEST_F(FullScreenFormTest, EscapeAndAWindowCloseComeBackToTheSameText)
 }
 
 // Enter asks "Quit?": No goes on reading in full screen; Yes closes the
-// book and ends the program.
+// book, which ends full-screen reading, and ends the program, which closes
+// every window.
 TEST_F(FullScreenFormTest, EnterAsksToQuit)
 {
     QSignalSpy ending(&window(), &BookMain::programEnding);
@@ -197,6 +198,8 @@ TEST_F(FullScreenFormTest, EnterAsksToQuit)
     EXPECT_EQ(m_platform.messageBox.calls[1].text, QStringLiteral("Quit?"));
     EXPECT_FALSE(m_app.book().BookIsOpen);
     EXPECT_EQ(ending.count(), 1);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(form().close());
     EXPECT_EQ(m_platform.unexpectedCalls(), 0);
 }
 

@@ -202,9 +202,8 @@ TEST_F(FullScreenReadingTest, QuittingInFullScreenWritesTheMainWindowsPlace)
     rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);  // the greeting
     ASSERT_TRUE(session.mayEndProgram());
     EXPECT_FALSE(rig.book.BookIsOpen);
+    EXPECT_FALSE(pages.FullScreenMode);
 
-    // The next start reads in the main window.
-    pages.FullScreenMode = false;
     rig.shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
     session.openBookCommand();
     ASSERT_TRUE(rig.book.BookIsOpen);

@@ -77,7 +77,9 @@ void BookMain::createActions()
         m_actions.append(action);
     }
     action(Command::Search)->setShortcut(QKeySequence::Find);
-    action(Command::FullScreen)->setShortcut(QKeySequence::FullScreen);
+    // F11 by name: without a desktop's key theme the standard full-screen
+    // key sequence has no key at all.
+    action(Command::FullScreen)->setShortcut(QKeySequence(Qt::Key_F11));
 }
 
 void BookMain::createPageKeys()

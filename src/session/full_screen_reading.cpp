@@ -22,9 +22,8 @@ void FullScreenReading::switchReadingWindow()
     if (!pages.FullScreenMode)
         keepMainWindowPages();
     pages.FullScreenMode = !pages.FullScreenMode;
-    // The full-screen window never shows the pages it had last time.
-    if (pages.FullScreenMode)
-        view.clearPages(ReadingWindow::FullScreen);
+    // The full-screen window never shows the pages of an earlier time.
+    view.clearPages(ReadingWindow::FullScreen);
     view.notify(Change::FullScreen);
     if (!bookOpen)
         return;
@@ -33,6 +32,12 @@ void FullScreenReading::switchReadingWindow()
     m_session.repaginateShowing(m_carriedPlace);
     if (pages.FullScreenMode && m_session.pagination().lastFailure() != LoadFailure::None)
         backToMainWindow();
+}
+
+void FullScreenReading::bookClosed()
+{
+    if (m_session.pages().FullScreenMode)
+        switchReadingWindow();
 }
 
 void FullScreenReading::backToMainWindow()

@@ -31,6 +31,9 @@ public:
     // window's pages whichever window reads.
     void RememberReadingPosition();
 
+    // The book was closed: full-screen reading ends with it.
+    void bookClosed();
+
 private:
     // The place the reader is at, as an offset in the book text.
     qint64 readingPlace() const;

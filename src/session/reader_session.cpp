@@ -320,6 +320,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
          {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen})
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
+    m_fullScreen.bookClosed();
     m_bookmarks.Bookmarks.clear();
     m_book.IndexWords.clear();
     m_bookIndex.clear();

@@ -72,10 +72,15 @@ void FullScreenForm::resizeEvent(QResizeEvent* event)
 
 void FullScreenForm::closeEvent(QCloseEvent* event)
 {
-    // Only the main window's question ends the program.
+    // Hidden, the window closes, as every window does when the program
+    // ends. While it reads, only the main window's question ends the
+    // program: a close goes back to the main window.
+    if (!m_session.pages().FullScreenMode) {
+        event->accept();
+        return;
+    }
     event->ignore();
-    if (m_session.pages().FullScreenMode)
-        m_session.ToggleFullScreen();
+    m_session.ToggleFullScreen();
 }
 
 void FullScreenForm::sessionChanged(Changes changes)
