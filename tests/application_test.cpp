@@ -7,6 +7,7 @@
 #include "app/toolbar.h"
 
 #include "book_generator.h"
+#include "program_window.h"
 #include "reader_rig.h"
 #include "test_support.h"
 
@@ -29,12 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QApplication::setQuitOnLastWindowClosed(false);
         m_app.useDialogs(&m_shelfDialog, &m_moveCopy);
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(test::startProgram(m_app));
         QApplication::processEvents();
     }
 

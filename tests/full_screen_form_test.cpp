@@ -6,10 +6,9 @@
 #include "platform/qt/page_view.h"
 #include "program/application.h"
 
-#include "book_generator.h"
 #include "engine/page_layout.h"
 #include "platform/scripted_platform.h"
-#include "test_support.h"
+#include "program_window.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -48,17 +47,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QApplication::setQuitOnLastWindowClosed(false);
         m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        test::BookShape shape;
-        shape.targetBytes = 60000;
-        const QString path = m_app.directories().BooksDirectory + QStringLiteral("story.txt");
-        ASSERT_TRUE(test::writeFile(path, test::generateBook(shape)));
-        ASSERT_TRUE(m_app.openBook(path));
+        ASSERT_TRUE(test::startProgram(m_app));
+        ASSERT_TRUE(test::openGeneratedBook(m_app, QStringLiteral("story.txt"), 60000));
         ASSERT_GT(pages().PageCount, 12);
     }
 

@@ -11,6 +11,7 @@
 
 #include "engine/page_layout.h"
 #include "platform/scripted_platform.h"
+#include "program_window.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -94,13 +95,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QApplication::setQuitOnLastWindowClosed(false);
         // Long work lets the window handle its events, as the real pump does.
         m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(test::startProgram(m_app));
     }
 
     BookMain& window() { return m_app.mainWindow(); }
