@@ -87,6 +87,7 @@ TEST_F(FullScreenFormTest, F11CoversTheScreenWithTwoHalfPages)
     enterFullScreen();
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(form().windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form().windowTitle(), window().windowTitle());
     const QRect screen = window().screen()->geometry();
     EXPECT_EQ(form().geometry(), screen);
     const int half = screen.width() / 2;

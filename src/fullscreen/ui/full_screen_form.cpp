@@ -14,7 +14,6 @@ FullScreenForm::FullScreenForm(ReaderSession& session)
     , m_session(session)
 {
     setObjectName(QStringLiteral("FullScreenForm"));
-    setWindowTitle(QStringLiteral("Quillon"));
     // What the pages leave uncovered looks like paper too.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -24,7 +23,7 @@ FullScreenForm::FullScreenForm(ReaderSession& session)
     }
     createKeys();
     m_session.addObserver(this);
-    sessionChanged(Change::Font | Change::Spread);
+    sessionChanged(Change::Font | Change::Spread | Change::Caption);
     coverScreen(screen());
 }
 
@@ -91,6 +90,9 @@ void FullScreenForm::sessionChanged(Changes changes)
     }
     if (changes & Change::Spread)
         showPages();
+    // Never seen on the window itself, but in the window manager's lists.
+    if (changes & Change::Caption)
+        setWindowTitle(m_session.windowCaption());
     if (changes & Change::FullScreen)
         showReadingWindow();
 }
