@@ -3,10 +3,11 @@
 // it again from the shelf where it was left, in its font, with its index and
 // bookmarks; and quitting with a listed book open.
 #include "program/application.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "app/toolbar.h"
 
 #include "book_generator.h"
+#include "program_window.h"
 #include "reader_rig.h"
 #include "test_support.h"
 
@@ -29,12 +30,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QApplication::setQuitOnLastWindowClosed(false);
         m_app.useDialogs(&m_shelfDialog, &m_moveCopy);
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(test::startProgram(m_app));
         QApplication::processEvents();
     }
 

@@ -3,12 +3,11 @@
 // a page, everything removed, closed by the window manager, and hidden when
 // the book closes.
 #include "index/ui/index_form.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "program/application.h"
 
-#include "book_generator.h"
 #include "platform/scripted_platform.h"
-#include "test_support.h"
+#include "program_window.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -25,16 +24,8 @@ class IndexFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
-        test::BookShape shape;
-        shape.targetBytes = 30000;
-        const QString path = m_app.directories().BooksDirectory + QStringLiteral("voyage.txt");
-        ASSERT_TRUE(test::writeFile(path, test::generateBook(shape)));
-        ASSERT_TRUE(m_app.openBook(path));
+        ASSERT_TRUE(test::startProgram(m_app));
+        ASSERT_TRUE(test::openGeneratedBook(m_app, QStringLiteral("voyage.txt"), 30000));
         m_platform.inputBox.queueAnswer(QStringLiteral("Voyage"));
         ASSERT_EQ(m_app.session().addToShelf(), AddToShelfResult::Added);
         m_app.runCommand(Command::Index);

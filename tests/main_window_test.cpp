@@ -3,14 +3,15 @@
 // re-paginating after a burst of size changes.
 #include "program/application.h"
 #include "platform/qt/center_window.h"
+#include "platform/qt/page_view.h"
 #include "app/main_window.h"
 #include "app/page_slider.h"
-#include "app/page_view.h"
 #include "app/tool_help.h"
 #include "app/toolbar.h"
 
 #include "engine/page_layout.h"
 #include "platform/scripted_platform.h"
+#include "program_window.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -95,13 +96,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QApplication::setQuitOnLastWindowClosed(false);
         // Long work lets the window handle its events, as the real pump does.
         m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
-        m_app.start();
-        window().showNormal();
-        window().resize(800, 600);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(test::startProgram(m_app));
     }
 
     BookMain& window() { return m_app.mainWindow(); }
@@ -353,11 +350,12 @@ TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
     QList<Command> commands;
     QObject::connect(&window(), &BookMain::commandTriggered, &window(),
                      [&](Command command) { commands.append(command); });
+    // Full Screen comes last: the main window hides for it.
     const AccessKeyRow rows[] = {
         {Qt::Key_F, Qt::AltModifier, Command::Font},       {Qt::Key_H, Qt::AltModifier, Command::Help},
-        {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
-        {Qt::Key_A, Qt::AltModifier, Command::Add},        {Qt::Key_I, Qt::AltModifier, std::nullopt},
-        {Qt::Key_M, Qt::AltModifier, std::nullopt},
+        {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_A, Qt::AltModifier, Command::Add},
+        {Qt::Key_I, Qt::AltModifier, std::nullopt},        {Qt::Key_M, Qt::AltModifier, std::nullopt},
+        {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
     };
     for (const AccessKeyRow& row : rows) {
         SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());

@@ -101,27 +101,37 @@ TEST_F(PageDisplayTest, EmptyBookShowsOneOfZero)
     EXPECT_FALSE(display.mainWindowKey(Qt::Key_End));
 }
 
+// Page Up and Page Down turn nothing in the full-screen window.
 TEST_F(PageDisplayTest, KeysTurnSpreads)
 {
+    constexpr ReadingWindow Full = ReadingWindow::FullScreen;
     struct Case {
         int pageCount;
         qint32 from;
         int key;
         qint32 to; // 0: the key changes nothing
+        ReadingWindow window = ReadingWindow::Main;
     };
     const Case cases[] = {
-        {6, 1, Qt::Key_PageDown, 3}, {6, 1, Qt::Key_Right, 3}, {6, 5, Qt::Key_PageDown, 0},
-        {3, 1, Qt::Key_PageDown, 3}, {3, 3, Qt::Key_PageDown, 0}, {6, 3, Qt::Key_PageUp, 1},
-        {6, 3, Qt::Key_Left, 1},     {6, 1, Qt::Key_Left, 0},     {6, 5, Qt::Key_Home, 1},
-        {5, 1, Qt::Key_End, 5},      {6, 1, Qt::Key_End, 5},      {6, 1, Qt::Key_A, 0},
+        {6, 1, Qt::Key_PageDown, 3},       {6, 1, Qt::Key_Right, 3},       {6, 5, Qt::Key_PageDown, 0},
+        {3, 1, Qt::Key_PageDown, 3},       {3, 3, Qt::Key_PageDown, 0},    {6, 3, Qt::Key_PageUp, 1},
+        {6, 3, Qt::Key_Left, 1},           {6, 1, Qt::Key_Left, 0},        {6, 5, Qt::Key_Home, 1},
+        {5, 1, Qt::Key_End, 5},            {6, 1, Qt::Key_End, 5},         {6, 1, Qt::Key_A, 0},
+        {6, 1, Qt::Key_PageDown, 0, Full}, {6, 3, Qt::Key_PageUp, 0, Full}, {6, 1, Qt::Key_Right, 3, Full},
+        {3, 3, Qt::Key_Right, 0, Full},    {6, 3, Qt::Key_Left, 1, Full},  {6, 5, Qt::Key_Home, 1, Full},
+        {5, 1, Qt::Key_End, 5, Full},      {6, 1, Qt::Key_End, 5, Full},
     };
     for (const Case& c : cases) {
         openBookOf(c.pageCount);
+        pages.FullScreenMode = c.window == Full;
         qint32 from = c.from;
         display.DisplayPages(from);
-        EXPECT_EQ(display.mainWindowKey(c.key), c.to != 0) << c.pageCount << " " << c.from << " " << c.key;
-        EXPECT_EQ(pages.CurrentPage, c.to != 0 ? c.to : c.from) << c.pageCount << " " << c.from << " " << c.key;
+        const bool turned = c.window == Full ? display.fullScreenKey(c.key) : display.mainWindowKey(c.key);
+        const auto row = testing::Message() << c.pageCount << " " << c.from << " " << c.key << " " << int(c.window);
+        EXPECT_EQ(turned, c.to != 0) << row;
+        EXPECT_EQ(pages.CurrentPage, c.to != 0 ? c.to : c.from) << row;
     }
+    pages.FullScreenMode = false;
     openBookOf(5);
     display.mainWindowKey(Qt::Key_End);
     EXPECT_EQ(view.left, QStringLiteral("page 5"));

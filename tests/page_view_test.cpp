@@ -1,7 +1,7 @@
 // Tests of PageView: the visible page breaks its text into exactly the lines
 // the measuring side of pagination counts, stacks them one line height apart,
 // and selects, highlights and copies exact character ranges.
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "engine/page_layout.h"
 #include "engine/pagination.h"
 

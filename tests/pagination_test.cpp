@@ -244,6 +244,26 @@ TEST_F(PaginationTest, RepaginationKeepsThePlace)
     EXPECT_EQ(view.pagesNotices, loads + 2);
 }
 
+// A narrower page and back, with no page turned between, comes back to
+// the same spread: the place kept is the one the reader left, not the start
+// of the spread the narrow pages showed it on.
+TEST_F(PaginationTest, RepaginationThereAndBackReturnsToTheSpread)
+{
+    ASSERT_TRUE(load(writeBook(sampleBook(120000))));
+    const double width = view.mainPage().width();
+    for (const qint32 spread : {9, 41}) {
+        qint32 page = spread;
+        display.DisplayPages(page);
+        for (const double there : {0.55, 0.8, 1.35}) {
+            view.setMainPageWidth(width * there);
+            session.repaginateKeepingPlace();
+            view.setMainPageWidth(width);
+            session.repaginateKeepingPlace();
+            EXPECT_EQ(pages.CurrentPage, spread) << there;
+        }
+    }
+}
+
 // Opening a listed book takes the font from its preference file; paginating
 // it anew keeps the font in use. The index words read are let go once the
 // book is loaded.

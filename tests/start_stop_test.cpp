@@ -5,7 +5,7 @@
 #include "test_support.h"
 
 #include "program/application.h"
-#include "app/page_view.h"
+#include "platform/qt/page_view.h"
 #include "session/start_stop.h"
 #include "app/toolbar.h"
 
@@ -372,7 +372,7 @@ TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
     const QString caption = app.mainWindow().windowTitle();
     const QString left = app.mainWindow().page(0)->text();
     const QString looks = toolbarLooks();
-    for (int element : {BookmarksElement, IndexElement, FontElement, FullScreenElement, StringSearchElement}) {
+    for (int element : {BookmarksElement, IndexElement, FontElement, StringSearchElement}) {
         SCOPED_TRACE(element);
         app.mainWindow().Button_Click(element);
         EXPECT_TRUE(app.mainWindow().isVisible());

@@ -1,8 +1,9 @@
 #include "main_window.h"
 
 #include "platform/qt/center_window.h"
+#include "platform/qt/page_view.h"
+#include "platform/qt/window_keys.h"
 #include "page_slider.h"
-#include "page_view.h"
 #include "tool_help.h"
 #include "toolbar.h"
 
@@ -76,19 +77,16 @@ void BookMain::createActions()
         m_actions.append(action);
     }
     action(Command::Search)->setShortcut(QKeySequence::Find);
-    action(Command::FullScreen)->setShortcut(QKeySequence::FullScreen);
+    // F11 by name: without a desktop's key theme the standard full-screen
+    // key sequence has no key at all.
+    action(Command::FullScreen)->setShortcut(QKeySequence(Qt::Key_F11));
 }
 
 void BookMain::createPageKeys()
 {
     // The keys that turn pages work wherever the focus is in this window.
-    for (int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End}) {
-        auto* turn = new QAction(this);
-        turn->setShortcut(QKeySequence(key));
-        turn->setAutoRepeat(true);
-        connect(turn, &QAction::triggered, this, [this, key] { m_session.pageDisplay().mainWindowKey(key); });
-        addAction(turn);
-    }
+    for (int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+        addWindowKey(this, QKeySequence(key), [this, key] { m_session.pageDisplay().mainWindowKey(key); });
 }
 
 void BookMain::createToolbar()
@@ -323,6 +321,19 @@ void BookMain::sessionChanged(Changes changes)
     }
     if (changes & Change::Commands)
         showCommands();
+    if (changes & Change::FullScreen)
+        showReadingWindow();
+}
+
+void BookMain::showReadingWindow()
+{
+    // The main window is hidden while the full-screen window reads.
+    if (m_session.pages().FullScreenMode) {
+        hide();
+    } else if (m_hasBeenShown) {
+        show();
+        activateWindow();
+    }
 }
 
 void BookMain::showPages()

@@ -100,6 +100,7 @@ private:
     void showSelection();
     void showNavigation();
     void showCommands();
+    void showReadingWindow();
     void setBusyCursor(bool busy);
     // A press on a page holding a selection offers the selection as an
     // index word. True when it did.

@@ -79,12 +79,12 @@ qint32 PageDisplay::pageForKey(int key, qint32 currentPage, qint32 pageCount, Pa
     }
 }
 
-bool PageDisplay::mainWindowKey(int key)
+bool PageDisplay::turnByKey(int key, PageKeys pageKeys)
 {
     // A book without pages has nothing to turn to.
     if (!m_book.BookIsOpen || m_pages.DisplayBusy || m_pages.LoadRunning || m_pages.PageCount == 0)
         return false;
-    qint32 page = pageForKey(key, m_pages.CurrentPage, m_pages.PageCount, PageKeys::Turn);
+    qint32 page = pageForKey(key, m_pages.CurrentPage, m_pages.PageCount, pageKeys);
     if (page <= 0)
         return false;
     m_pages.CurrentPage = page;

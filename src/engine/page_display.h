@@ -1,7 +1,7 @@
 #pragma once
 // Shows spreads of two facing pages and moves through the book: the keys of
-// the main window, the page-turning buttons and the page slider all end in
-// DisplayPages. Also marks a word on a page for the search and index.
+// both reading windows, the page-turning buttons and the page slider all end
+// in DisplayPages. Also marks a word on a page for the search and index.
 #include "reader_state.h"
 
 #include <QString>
@@ -25,7 +25,10 @@ public:
     bool DisplayText(qint16 Pager, const QString& SearchWord);
 
     // A key seen by the main window; true when it turned a page.
-    bool mainWindowKey(int key);
+    bool mainWindowKey(int key) { return turnByKey(key, PageKeys::Turn); }
+    // A key seen by the full-screen window, where Page Up and Page Down
+    // turn nothing; true when it turned a page.
+    bool fullScreenKey(int key) { return turnByKey(key, PageKeys::Ignore); }
     // A click on TurnPage element index (0 back, 1 forward).
     void turnPageClicked(int index);
 
@@ -43,6 +46,7 @@ public:
     static qint32 pageForKey(int key, qint32 currentPage, qint32 pageCount, PageKeys pageKeys);
 
 private:
+    bool turnByKey(int key, PageKeys pageKeys);
     void showSliderPage(qint32 page);
 
     PageState& m_pages;

@@ -35,6 +35,11 @@ QString storedPageText(const QString& bookText, const QString& SpaceString, qint
     return PageBreak + bookText + PageBreak + SpaceString + QString::number(number);
 }
 
+qsizetype pageDecorationLength(const QString& SpaceString, qint32 number)
+{
+    return 2 * PageBreak.size() + SpaceString.size() + QString::number(number).size();
+}
+
 qint16 linesForPage(double pageHeight, double lineHeight)
 {
     if (lineHeight <= 0)
@@ -213,21 +218,12 @@ qint32 Pagination::findPageOfPosition(qint32 position) const
     return 0;
 }
 
-namespace {
-
-qsizetype decorationLength(const QString& SpaceString, qint32 number)
-{
-    return 2 * PageBreak.size() + SpaceString.size() + QString::number(number).size();
-}
-
-} // namespace
-
 qint64 Pagination::bookOffsetOfPage(qint32 pageNumber) const
 {
     qint64 total = 0;
     const qint32 last = std::min<qint32>(pageNumber - 1, qint32(m_pages.PageArray.size()));
     for (qint32 i = 0; i < last; ++i)
-        total += m_pages.PageArray.at(i).size() - decorationLength(m_pages.SpaceString, i + 1);
+        total += m_pages.PageArray.at(i).size() - pageDecorationLength(m_pages.SpaceString, i + 1);
     return total;
 }
 
@@ -236,7 +232,7 @@ qint32 Pagination::findPageOfBookOffset(qint64 offset) const
     const qint32 count = std::min<qint32>(m_pages.PageCount, qint32(m_pages.PageArray.size()));
     qint64 start = 0;
     for (qint32 i = 0; i < count; ++i) {
-        start += m_pages.PageArray.at(i).size() - decorationLength(m_pages.SpaceString, i + 1);
+        start += m_pages.PageArray.at(i).size() - pageDecorationLength(m_pages.SpaceString, i + 1);
         if (offset < start)
             return i + 1;
     }

@@ -24,6 +24,9 @@ constexpr qint32 MaxPageCount = 32767;
 // breaks, then SpaceString and the page number as the last line.
 QString storedPageText(const QString& bookText, const QString& SpaceString, qint32 number);
 
+// The characters storedPageText adds around the book text of page `number`.
+qsizetype pageDecorationLength(const QString& SpaceString, qint32 number);
+
 // Display lines of book text on a page of pageHeight, given the height of
 // one line: the nearest whole number of lines less the four lines of
 // decoration and one spare.

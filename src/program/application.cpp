@@ -11,11 +11,13 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_moveCopyForm(&m_window)
     , m_indexForm(m_session, &m_window)
     , m_helpKey([this](int context) { m_session.showHelpTopic(context); })
+    , m_fullScreenForm(m_session)
 {
     qApp->installEventFilter(&m_helpKey);
     useDialogs(nullptr, nullptr);
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
                      [this](Command command) { runCommand(command); });
+    QObject::connect(&m_fullScreenForm, &FullScreenForm::quitAsked, &m_window, [this] { EndProgram(); });
 }
 
 void QuillonApp::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog)
@@ -51,6 +53,12 @@ void QuillonApp::runCommand(Command command)
         m_indexCaption = m_session.indexCaption();
         m_indexForm.showIndex();
         break;
+    case Command::FullScreen:
+        // Full-screen reading covers the screen that holds the main window.
+        if (!m_session.pages().FullScreenMode)
+            m_fullScreenForm.coverScreen(m_window.screen());
+        m_session.ToggleFullScreen();
+        break;
     case Command::Font:
         m_session.ChangeUserFont();
         break;
@@ -61,9 +69,8 @@ void QuillonApp::runCommand(Command command)
         m_session.ShowHelp();
         break;
     case Command::Bookmarks:
-    case Command::FullScreen:
     case Command::Search:
-        // Each has its dialog or window still to come.
+        // Each has its dialog still to come.
         break;
     }
 }

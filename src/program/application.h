@@ -4,6 +4,7 @@
 // dialogs, runs the start sequence and carries each command of the main
 // window's actions to the session or to the dialog that serves it.
 #include "app/main_window.h"
+#include "fullscreen/ui/full_screen_form.h"
 #include "index/ui/index_form.h"
 #include "platform/qt/help_key.h"
 
@@ -49,6 +50,7 @@ public:
     BookListForm& bookListForm() { return m_bookListForm; }
     MoveCopyForm& moveCopyForm() { return m_moveCopyForm; }
     IndexForm& indexForm() { return m_indexForm; }
+    FullScreenForm& fullScreenForm() { return m_fullScreenForm; }
 
     BookState& book() { return m_session.book(); }
     PageState& pages() { return m_session.pages(); }
@@ -67,6 +69,7 @@ private:
     MoveCopyForm m_moveCopyForm;
     IndexForm m_indexForm;
     HelpKeyFilter m_helpKey;
+    FullScreenForm m_fullScreenForm;
     QString m_indexCaption;
 };
 

@@ -25,6 +25,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
                         [this](const QString& caption) { showConversionProgress(caption); })
     , m_opener(*this, m_bookshelf, m_markupConverter, m_platform.messageBox, m_platform.settingsStore)
     , m_bookIndex(*this)
+    , m_fullScreen(*this)
 {
 }
 
@@ -161,7 +162,9 @@ void ReaderSession::runWaitingWork()
         return;
     // Runs from the event loop, once the caller of this load has finished.
     QTimer::singleShot(0, &m_deferredWork, [this, waiting] {
-        if (waiting == Waiting::KeepingPlace)
+        if (waiting == Waiting::FullScreenSwitch)
+            ToggleFullScreen();
+        else if (waiting == Waiting::KeepingPlace)
             repaginateKeepingPlace();
         else if (m_book.BookIsOpen)
             ReloadPageArray();
@@ -270,18 +273,46 @@ void ReaderSession::repaginateKeepingPlace()
 {
     if (longWorkRunning()) {
         // Carried out once, after the running load, with the values then.
-        m_waiting = Waiting::KeepingPlace;
+        m_waiting = std::max(m_waiting, Waiting::KeepingPlace);
         return;
     }
     if (!m_book.BookIsOpen)
         return;
+    repaginateShowing(readingPlace());
+}
+
+qint64 ReaderSession::readingPlace() const
+{
     // Counted in book text: the decorations differ between paginations.
-    const qint64 place = m_pagination.bookOffsetOfPage(m_pages.CurrentPage);
+    const qint32 left = m_pages.CurrentPage;
+    const qint64 spreadStart = m_pagination.bookOffsetOfPage(left);
+    // Until the reader turns a page, the place a re-pagination was asked to
+    // show stays the place: a second re-pagination (a window shown again
+    // and then maximised) does not drift to the start of an earlier spread.
+    if (m_carriedPlace >= spreadStart && m_carriedPlace < m_pagination.bookOffsetOfPage(left + 2))
+        return m_carriedPlace;
+    return spreadStart;
+}
+
+void ReaderSession::repaginateShowing(qint64 bookOffset)
+{
+    m_carriedPlace = bookOffset;
     ReloadPageArray();
     if (m_pages.PageCount > 0) {
-        qint32 page = std::max<qint32>(1, m_pagination.findPageOfBookOffset(place));
+        qint32 page = std::max<qint32>(1, m_pagination.findPageOfBookOffset(bookOffset));
         m_pageDisplay.DisplayPages(page);
     }
+}
+
+void ReaderSession::ToggleFullScreen()
+{
+    if (longWorkRunning()) {
+        // A switch re-paginates for the window that reads then, so it
+        // stands for any re-pagination waiting with it.
+        m_waiting = Waiting::FullScreenSwitch;
+        return;
+    }
+    m_fullScreen.switchReadingWindow();
 }
 
 void ReaderSession::pageSizeChanging()
@@ -296,7 +327,8 @@ void ReaderSession::pageSizeChanging()
 
 void ReaderSession::pageSizeSettled()
 {
-    if (!m_book.BookIsOpen)
+    // The main window's pages are made again when it reads again.
+    if (!m_book.BookIsOpen || m_pages.FullScreenMode)
         return;
     if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !longWorkRunning()) {
         // Back at the size the book was paginated for: show the spread again.
@@ -330,7 +362,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
         if (m_book.ReadingPositionCleared)
             m_pages.BookmarkPosition = 0;
         else
-            m_pagination.RememberReadingPosition();
+            m_fullScreen.RememberReadingPosition();
         // The book is closed all the same; the reader learns what was lost.
         QString error;
         if (!WriteBookPreferenceFile(FromSummary::No, m_book.CurrentShelfIndex, m_context, {}, m_index.IndexList,
@@ -347,6 +379,8 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
     m_book.ReadingPositionCleared = false;
+    m_fullScreen.bookClosed();
+    m_carriedPlace = -1;
     m_bookmarks.Bookmarks.clear();
     m_book.IndexWords.clear();
     m_bookIndex.clear();
@@ -369,7 +403,7 @@ AddToShelfResult ReaderSession::addToShelf()
     if (!m_book.BookIsOpen || m_book.BookIsListed || longWorkRunning())
         return AddToShelfResult::Cancelled;
     AddToShelfSteps steps;
-    steps.RememberReadingPosition = [this] { m_pagination.RememberReadingPosition(); };
+    steps.RememberReadingPosition = [this] { m_fullScreen.RememberReadingPosition(); };
     steps.showListedBook = [this](const QString& title) { showListedBook(title); };
     return AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
 }

@@ -22,6 +22,7 @@
 #include "markup/markup_converter.h"
 #include "platform/platform.h"
 #include "session/commands.h"
+#include "session/full_screen_reading.h"
 #include "session/open_book.h"
 #include "session/session_view.h"
 #include "session/start_stop.h"
@@ -105,6 +106,17 @@ public:
     // Paginates again and shows the spread that holds the first character
     // of the left page the reader was on.
     void repaginateKeepingPlace();
+    // Paginates again and shows the spread that holds the character at
+    // bookOffset in the book text. Only while no long work runs.
+    void repaginateShowing(qint64 bookOffset);
+    // Where the reader is, in book text: the first character of the left
+    // page, or the place the last re-pagination showed while the reader has
+    // not turned away from its spread.
+    qint64 readingPlace() const;
+    // The Full Screen command, and Escape in the full-screen window: the
+    // other window reads from now on, at the same place. Asked for while
+    // long work runs, the switch is carried out once, after it.
+    void ToggleFullScreen();
 
     // Opens the book file with its preferences when it is listed (with
     // ChangeFonts::Yes its stored font becomes the display font) and
@@ -158,8 +170,9 @@ public:
     const Platform& platform() const { return m_platform; }
 
 private:
-    // A re-pagination asked for while a load ran, done after it.
-    enum class Waiting { Nothing, Reload, KeepingPlace };
+    // Work asked for while a load ran, done after it; a later kind includes
+    // the earlier ones.
+    enum class Waiting { Nothing, Reload, KeepingPlace, FullScreenSwitch };
 
     // Paginates the open book again; on failure the pages are put back as
     // they were before (PageArray itself is only replaced on success). True
@@ -195,8 +208,10 @@ private:
     MarkupConverter m_markupConverter;
     BookOpener m_opener;
     BookIndex m_bookIndex;
+    FullScreenReading m_fullScreen;
 
     Waiting m_waiting = Waiting::Nothing;
+    qint64 m_carriedPlace = -1; // the place the last re-pagination showed
     QObject m_deferredWork; // owns the queued re-pagination
 };
 

@@ -19,6 +19,7 @@ enum class Change : unsigned {
     Caption = 1u << 9,    // the window caption
     Font = 1u << 10,      // the display font
     Index = 1u << 11,     // the index lines, the selected line, its "Go to:" pages
+    FullScreen = 1u << 12, // the reading window: the main window or the full-screen window
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)

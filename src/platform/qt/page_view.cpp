@@ -1,4 +1,4 @@
-#include "page_view.h"
+#include "platform/qt/page_view.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>

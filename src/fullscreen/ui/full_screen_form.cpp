@@ -1,0 +1,118 @@
+#include "fullscreen/ui/full_screen_form.h"
+
+#include "platform/qt/page_view.h"
+#include "platform/qt/window_keys.h"
+#include "session/reader_session.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace quillon {
+
+FullScreenForm::FullScreenForm(ReaderSession& session)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("FullScreenForm"));
+    // What the pages leave uncovered looks like paper too.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    for (int i = 0; i < 2; ++i) {
+        m_page[i] = new PageView(this);
+        m_page[i]->setObjectName(QStringLiteral("Page%1").arg(i));
+    }
+    createKeys();
+    m_session.addObserver(this);
+    sessionChanged(Change::Font | Change::Spread | Change::Caption);
+    coverScreen(screen());
+}
+
+FullScreenForm::~FullScreenForm()
+{
+    m_session.removeObserver(this);
+}
+
+void FullScreenForm::createKeys()
+{
+    for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
+        addWindowKey(this, QKeySequence(key), [this, key] { m_session.pageDisplay().fullScreenKey(key); });
+    addWindowKey(this, QKeySequence(Qt::Key_Escape), [this] { m_session.ToggleFullScreen(); }, KeyRepeat::Once);
+    // Not while a load runs: the book could not be closed before the end.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        addWindowKey(this, QKeySequence(key), [this] {
+            if (!m_session.longWorkRunning())
+                emit quitAsked();
+        }, KeyRepeat::Once);
+    }
+}
+
+void FullScreenForm::coverScreen(QScreen* screen)
+{
+    if (!screen)
+        return;
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    arrangePages();
+}
+
+void FullScreenForm::arrangePages()
+{
+    const int half = width() / 2;
+    m_page[0]->setGeometry(0, 0, half, height());
+    m_page[1]->setGeometry(half, 0, half, height());
+    m_session.setPageSize(ReadingWindow::FullScreen, QSizeF(half, height()));
+}
+
+void FullScreenForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangePages();
+}
+
+void FullScreenForm::closeEvent(QCloseEvent* event)
+{
+    // Hidden, the window closes, as every window does when the program
+    // ends. While it reads, only the main window's question ends the
+    // program: a close goes back to the main window.
+    if (!m_session.pages().FullScreenMode) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_session.ToggleFullScreen();
+}
+
+void FullScreenForm::sessionChanged(Changes changes)
+{
+    if (changes & Change::Font) {
+        for (PageView* page : m_page)
+            page->setPageFont(m_session.displayFont().font());
+    }
+    if (changes & Change::Spread)
+        showPages();
+    // Never seen on the window itself, but in the window manager's lists.
+    if (changes & Change::Caption)
+        setWindowTitle(m_session.windowCaption());
+    if (changes & Change::FullScreen)
+        showReadingWindow();
+}
+
+void FullScreenForm::showPages()
+{
+    const SurfaceState& surface = m_session.display().surface(ReadingWindow::FullScreen);
+    m_page[0]->setText(surface.left);
+    m_page[1]->setText(surface.right);
+}
+
+void FullScreenForm::showReadingWindow()
+{
+    if (!m_session.pages().FullScreenMode) {
+        hide();
+        return;
+    }
+    showFullScreen();
+    activateWindow();
+    m_page[0]->setFocus();
+}
+
+} // namespace quillon
