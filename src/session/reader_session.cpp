@@ -22,6 +22,9 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
     , m_bookshelf(m_context, m_platform.messageBox, m_platform.openFileDialog, m_view)
     , m_opener(*this, m_bookshelf, m_platform.messageBox)
+    , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
+    , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
+                     m_platform.inputBox)
 {
 }
 
@@ -112,6 +115,7 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
     // The words of the index find their pages once the index does; until
     // then the index list loaded from the file stands for them.
     m_book.IndexWords.clear();
+    m_bookmarkList.placeBookmarks();
     return true;
 }
 
@@ -302,7 +306,8 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
          {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen})
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
-    m_bookmarks.Bookmarks.clear();
+    m_bookmarkList.bookClosed();
+    m_search.bookClosed();
     m_book.IndexWords.clear();
     m_index.IndexList.clear();
     m_view.notify(Change::Book | Change::Pages);

@@ -9,6 +9,7 @@
 // Windows observe it (addObserver) and send it commands and events; they
 // hold no reading logic. Tests build a session directly over scripted
 // platform services.
+#include "bookmarks/bookmark_list.h"
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "engine/reader_state.h"
@@ -19,6 +20,7 @@
 #include "library/shelf_list.h"
 #include "library/shelf_state.h"
 #include "platform/platform.h"
+#include "search/text_search.h"
 #include "session/commands.h"
 #include "session/open_book.h"
 #include "session/session_view.h"
@@ -135,6 +137,8 @@ public:
     Pagination& pagination() { return m_pagination; }
     Bookshelf& bookshelf() { return m_bookshelf; }
     BookOpener& opener() { return m_opener; }
+    TextSearch& search() { return m_search; }
+    BookmarkList& bookmarkList() { return m_bookmarkList; }
 
 private:
     // A re-pagination asked for while a load ran, done after it.
@@ -171,6 +175,8 @@ private:
     Pagination m_pagination;
     Bookshelf m_bookshelf;
     BookOpener m_opener;
+    TextSearch m_search;
+    BookmarkList m_bookmarkList;
 
     Waiting m_waiting = Waiting::Nothing;
     QObject m_deferredWork; // owns the queued re-pagination

@@ -18,6 +18,8 @@ enum class Change : unsigned {
     Commands = 1u << 8,   // which commands are enabled and react
     Caption = 1u << 9,    // the window caption
     Font = 1u << 10,      // the display font
+    Search = 1u << 11,    // the search dialog: shown, origin, options, strings found
+    Bookmarks = 1u << 12, // the bookmark table and the bookmark dialog
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)
