@@ -203,19 +203,17 @@ void BookmarkList::RenButtonClick()
 
 void BookmarkList::DeleteButtonClick()
 {
-    if (!hasSelection())
-        return;
-    // Typed notes go to their own bookmark before the entries move up.
-    storePendingNotes();
-    RemoveMark(qint16(m_dialog.selected));
+    if (hasSelection())
+        RemoveMark(qint16(m_dialog.selected));
 }
 
 void BookmarkList::RemoveMark(qint16 WhichOne)
 {
     if (!isEntry(WhichOne))
         return;
+    // Typed notes go to their own bookmark before the entries move up.
+    storePendingNotes();
     m_bookmarks.Bookmarks.removeAt(WhichOne);
-    m_dialog.NotesOwner = -1;
     m_dialog.selected = -1;
     m_dialog.BookmarkText.clear();
     m_dialog.notesEnabled = false;

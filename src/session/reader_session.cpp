@@ -109,6 +109,12 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
     m_view.notify(Change::Pages);
     if (!loaded) {
         m_book.BookIsOpen = false;
+        // What a book that did not open brought from its file is dropped;
+        // the next book's file would otherwise receive it.
+        if (fonts == ChangeFonts::Yes) {
+            m_bookmarkList.bookClosed();
+            m_book.IndexWords.clear();
+        }
         return false;
     }
     m_book.BookIsOpen = true;
