@@ -19,15 +19,12 @@ const InputRequest AskName{QStringLiteral("Enter a name for this bookmark."), QS
 void openPagesOfLengths(ReaderRig& rig, const QList<int>& lengths)
 {
     rig.pages.SpaceString.clear();
-    rig.pages.PageArray.clear();
+    QStringList texts;
     for (qsizetype i = 0; i < lengths.size(); ++i) {
-        const qint32 number = qint32(i) + 1;
-        const qsizetype decoration = storedPageText(QString(), QString(), number).size();
-        rig.pages.PageArray.append(storedPageText(QString(lengths.at(i) - decoration, u'w'), QString(), number));
+        const qsizetype decoration = storedPageText(QString(), QString(), qint32(i) + 1).size();
+        texts.append(QString(lengths.at(i) - decoration, u'w'));
     }
-    rig.pages.PageCount = qint16(lengths.size());
-    rig.book.BookIsOpen = true;
-    rig.display.showSpreadOf(1);
+    rig.openPages(texts);
 }
 
 void showPage(ReaderRig& rig, qint32 page)

@@ -1,13 +1,8 @@
 // The search of the String Search dialog, page by page over stored page
 // texts: where each step lands and what it selects, the two messages, the
 // origin rules, the remembered strings and the whole-word rule.
-#include "engine/page_display.h"
 #include "engine/pagination.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/scripted_event_pump.h"
-#include "recording_view.h"
-#include "search/text_search.h"
-#include "session/session_view.h"
+#include "reader_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +21,19 @@ protected:
     // page; they are not part of the page.
     void openBook(const QStringList& marked)
     {
-        pages.PageArray.clear();
         m_marks.clear();
+        QStringList texts;
         for (qsizetype i = 0; i < marked.size(); ++i) {
             QString text = marked.at(i);
             const qsizetype open = text.indexOf(u'[');
             const qsizetype close = text.indexOf(u']');
             text.remove(u'[').remove(u']');
-            const QString stored = storedPageText(text, pages.SpaceString, qint32(i) + 1);
-            const qsizetype bookTextStart = stored.indexOf(text);
+            const qsizetype start = storedPageText(text, pages.SpaceString, qint32(i) + 1).indexOf(text);
             m_marks.append(open < 0 ? PageSelection{}
-                                    : PageSelection{int(i % 2), int(bookTextStart + open), int(close - open - 1)});
-            pages.PageArray.append(stored);
+                                    : PageSelection{int(i % 2), int(start + open), int(close - open - 1)});
+            texts.append(text);
         }
-        pages.PageCount = qint16(pages.PageArray.size());
-        book.BookIsOpen = true;
-        qint32 first = 1;
-        display.DisplayPages(first);
+        rig.openPages(texts);
     }
 
     // Where the last step left the reader: the spread's left page and the
@@ -50,26 +41,22 @@ protected:
     void expectLandedOn(int page, const char* name)
     {
         EXPECT_EQ(pages.CurrentPage, page % 2 == 0 ? page - 1 : page) << name;
-        const PageSelection selection = session.display().surface(ReadingWindow::Main).selection;
+        const PageSelection selection = rig.session.display().surface(ReadingWindow::Main).selection;
         EXPECT_EQ(selection, m_marks.at(page - 1)) << name << ", page " << page;
     }
 
     QStringList messages() const
     {
         QStringList texts;
-        for (const ShownMessage& message : messageBox.calls)
+        for (const ShownMessage& message : rig.platform.messageBox.calls)
             texts.append(message.text);
         return texts;
     }
 
-    PageState pages;
-    BookState book;
-    ScriptedEventPump events;
-    ScriptedMessageBox messageBox;
-    SessionView session{book, pages, events};
-    RecordingView view{session};
-    PageDisplay display{pages, book, session, events};
-    TextSearch search{pages, display, session, events, messageBox};
+    ReaderRig rig;
+    PageState& pages = rig.pages;
+    ScriptedMessageBox& messageBox = rig.platform.messageBox;
+    TextSearch& search = rig.session.search();
 
 private:
     QList<PageSelection> m_marks;
@@ -155,7 +142,7 @@ TEST_F(TextSearchTest, APageNumberIsFoundInItsFooter)
     openBook(filler(14));
     ASSERT_EQ(search.FindButtonClick(QStringLiteral("12")), 11);
     EXPECT_EQ(pages.CurrentPage, 11);
-    const PageSelection selection = session.display().surface(ReadingWindow::Main).selection;
+    const PageSelection selection = rig.session.display().surface(ReadingWindow::Main).selection;
     EXPECT_EQ(selection, (PageSelection{1, int(pages.PageArray.at(11).size()) - 2, 2}));
 }
 
@@ -166,8 +153,7 @@ TEST_F(TextSearchTest, OriginFollowsTheLastMatch)
     openBook(withPages(filler(8), {{1, "[harbour]"}, {2, "[harbour]"}, {6, "[gull]"}}));
     search.setOrigin(OriginOption::FromCurrentPage);
     EXPECT_EQ(search.FindButtonClick(QStringLiteral("harbour")), 1); // starts at index 1, the second page
-    qint32 page = 7;
-    display.DisplayPages(page);
+    rig.display.showSpreadOf(7);
     EXPECT_EQ(search.FindButtonClick(QStringLiteral("harbour")), -1);
     EXPECT_EQ(messages(), QStringList{NoMore});
 

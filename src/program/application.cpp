@@ -7,6 +7,8 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_window(m_session)
     , m_bookListForm(m_session.bookshelf(), &m_window)
     , m_moveCopyForm(&m_window)
+    , m_findForm(m_session, &m_window)
+    , m_bookmarkForm(m_session, &m_window)
 {
     useDialogs(nullptr, nullptr);
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
@@ -45,11 +47,15 @@ void QuillonApp::runCommand(Command command)
         // in the middle of the screen.
         m_indexCaption = m_session.indexCaption();
         break;
+    case Command::Search:
+        m_session.search().showDialog();
+        break;
     case Command::Bookmarks:
+        m_session.bookmarkList().showDialog();
+        break;
     case Command::Font:
     case Command::About:
     case Command::FullScreen:
-    case Command::Search:
     case Command::Help:
         // Each has its dialog or window still to come.
         break;

@@ -1,9 +1,12 @@
 #pragma once
 // QuillonApp: the running program's windows around one reader session. It
-// owns the session, the main window and the bookshelf and move/copy
-// dialogs, runs the start sequence and carries each command of the main
-// window's actions to the session or to the dialog that serves it.
+// owns the session, the main window, the bookshelf and move/copy dialogs
+// and the search and bookmark dialogs, runs the start sequence and carries
+// each command of the main window's actions to the session or to the dialog
+// that serves it.
 #include "app/main_window.h"
+#include "bookmarks/ui/bookmark_form.h"
+#include "search/ui/find_form.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
@@ -46,6 +49,8 @@ public:
     BookMain& mainWindow() { return m_window; }
     BookListForm& bookListForm() { return m_bookListForm; }
     MoveCopyForm& moveCopyForm() { return m_moveCopyForm; }
+    FindForm& findForm() { return m_findForm; }
+    BookmarkForm& bookmarkForm() { return m_bookmarkForm; }
 
     BookState& book() { return m_session.book(); }
     PageState& pages() { return m_session.pages(); }
@@ -62,6 +67,8 @@ private:
     BookMain m_window;
     BookListForm m_bookListForm;
     MoveCopyForm m_moveCopyForm;
+    FindForm m_findForm;
+    BookmarkForm m_bookmarkForm;
     QString m_indexCaption;
 };
 

@@ -54,6 +54,9 @@ struct ReaderRig {
     QString elsewhere(const QString& name, const QByteArray& bytes);
     // Puts the open book on the shelf under title.
     AddToShelfResult addToShelf(const QString& title);
+    // Puts pages of these book texts in place of an open book, each stored
+    // as pagination stores it, and shows the first spread.
+    void openPages(const QStringList& bookTexts);
 
     QTemporaryDir root;
     ScriptedPlatform platform;

@@ -1,5 +1,7 @@
 #include "platform/qt/dialog_support.h"
 
+#include "platform/qt/center_window.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -10,6 +12,22 @@ QWidget* dialogParent(const QPointer<QWidget>& parent)
     if (parent)
         return parent->window();
     return QApplication::activeWindow();
+}
+
+void showCentred(QWidget& window)
+{
+    window.adjustSize();
+    CenterWindow(&window);
+    window.show();
+    bringToFront(&window);
+}
+
+void bringToFront(QWidget* window)
+{
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
 }
 
 QString displayLines(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the Qt dialogs: which window a dialog belongs to,
-// and how the program's "\r" line breaks become Qt's.
+// showing a dialog in the middle of the screen, and how the program's "\r"
+// line breaks become Qt's.
 #include <QPointer>
 #include <QString>
 
@@ -11,6 +12,13 @@ namespace quillon {
 // The window a dialog is centred on and modal to: the given parent when it
 // still exists, otherwise the application's active window (possibly none).
 QWidget* dialogParent(const QPointer<QWidget>& parent);
+
+// Sizes window to its contents and shows it in the middle of its screen, in
+// front and active.
+void showCentred(QWidget& window);
+
+// Brings window (when there is one) to the front and makes it active.
+void bringToFront(QWidget* window);
 
 // Turns the "\r" and "\r\n" line breaks callers use into "\n".
 QString displayLines(const QString& text);
