@@ -1,4 +1,4 @@
-// quillon-bench: measures pagination.
+// quillon-bench: measures pagination and search.
 //
 //   quillon-bench paginate FILE --width PX --height PX --font NAME --size PT
 //       paginates FILE as the reader does; prints "pages=N ms=T"
@@ -7,6 +7,9 @@
 //       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
+//   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word]
+//       paginates FILE, then runs one search step for S from the first page;
+//       prints "page=N ms=T" (N the page found, 0 for none; T the step alone)
 //   quillon-bench generate FILE [--bytes N] [--shape SHAPE]
 //       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
 //       default: 72 columns, short paragraphs), one-line (one paragraph of
@@ -14,6 +17,7 @@
 //   quillon-bench suite [Google Benchmark options]
 //       the benchmark suite over generated books
 #include "bench_pagination.h"
+#include "bench_search.h"
 #include "book_generator.h"
 
 #include <QFile>
@@ -40,6 +44,9 @@ struct Options {
     int repeat = 3;
     bool reference = false;
     QString shape = QStringLiteral("hard-wrapped");
+    QString text;
+    CaseRule caseRule = CaseRule::Ignore;
+    WordRule wordRule = WordRule::AnyText;
 };
 
 Options parseOptions(const QStringList& args)
@@ -60,6 +67,12 @@ Options parseOptions(const QStringList& args)
             options.bytes = value.toLongLong(), ++i;
         else if (arg == u"--shape")
             options.shape = value, ++i;
+        else if (arg == u"--text")
+            options.text = value, ++i;
+        else if (arg == u"--match-case")
+            options.caseRule = CaseRule::Match;
+        else if (arg == u"--whole-word")
+            options.wordRule = WordRule::WholeWord;
         else if (arg == u"--reference")
             options.reference = true;
         else if (arg == u"--repeat")
@@ -135,6 +148,18 @@ int memory(const Options& options)
     return run.loaded ? 0 : 1;
 }
 
+int search(const Options& options)
+{
+    const SearchRun run =
+        searchFile(options.file, options.page, fontOf(options), options.text, options.caseRule, options.wordRule);
+    if (!run.loaded) {
+        std::fprintf(stderr, "cannot paginate %s\n", qPrintable(options.file));
+        return 1;
+    }
+    std::printf("page=%d ms=%.2f\n", run.foundPage, run.milliseconds);
+    return 0;
+}
+
 int generate(const Options& options)
 {
     QByteArray book;
@@ -176,10 +201,12 @@ int main(int argc, char** argv)
         return compare(options);
     if (command == u"memory")
         return memory(options);
+    if (command == u"search")
+        return search(options);
     if (command == u"generate")
         return generate(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|generate|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|search|generate|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

@@ -239,6 +239,8 @@ TEST(SearchPatternTest, WholeWordsAndCase)
         {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", CaseRule::Ignore, WordRule::AnyText, 0},
         {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", CaseRule::Match, WordRule::AnyText, -1},
         {"STRASSE", "strasse", CaseRule::Ignore, WordRule::WholeWord, 0},
+        {"the \xE2\x84\xAA", "k", CaseRule::Ignore, WordRule::AnyText, 4},        // the Kelvin sign
+        {"a \xF0\x90\x90\x80", "\xF0\x90\x90\xA8", CaseRule::Ignore, WordRule::AnyText, 2}, // beyond 16 bits
         {"word", "words", CaseRule::Ignore, WordRule::AnyText, -1},
         {"word", "", CaseRule::Ignore, WordRule::AnyText, -1},
     };

@@ -45,27 +45,58 @@ std::optional<char32_t> characterAt(QStringView text, qsizetype at)
 } // namespace
 
 SearchPattern::SearchPattern(const QString& text, CaseRule caseRule, WordRule wordRule)
-    : m_matcher(text, caseRule == CaseRule::Match ? Qt::CaseSensitive : Qt::CaseInsensitive)
-    , m_length(text.size())
+    : m_text(text)
+    , m_case(caseRule == CaseRule::Match ? Qt::CaseSensitive : Qt::CaseInsensitive)
     , m_wordRule(wordRule)
+    , m_firstUnits(std::make_unique<std::bitset<0x10000>>())
 {
+    if (text.isEmpty())
+        return;
+    const char16_t first = text.at(0).unicode();
+    if (m_case == Qt::CaseSensitive) {
+        m_firstUnits->set(first);
+        return;
+    }
+    if (QChar::isSurrogate(first)) {
+        // The case of a surrogate is that of its pair: the comparison decides.
+        m_firstUnits->set();
+        return;
+    }
+    const char32_t folded = QChar::toCaseFolded(char32_t(first));
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        if (QChar::toCaseFolded(unit) == folded)
+            m_firstUnits->set(unit);
+    }
 }
 
 bool SearchPattern::standsAlone(QStringView text, qsizetype at) const
 {
     const std::optional<char32_t> before = characterBefore(text, at);
-    const std::optional<char32_t> after = characterAt(text, at + m_length);
+    const std::optional<char32_t> after = characterAt(text, at + length());
     return !(before && isWordCharacter(*before)) && !(after && isWordCharacter(*after));
+}
+
+qsizetype SearchPattern::nextIn(QStringView text, qsizetype from) const
+{
+    const qsizetype length = m_text.size();
+    const qsizetype last = text.size() - length;
+    const char16_t* units = text.utf16();
+    const std::bitset<0x10000>& firstUnits = *m_firstUnits;
+    for (qsizetype at = from; at <= last; ++at) {
+        if (firstUnits.test(units[at]) && text.sliced(at, length).compare(m_text, m_case) == 0)
+            return at;
+    }
+    return -1;
 }
 
 qsizetype SearchPattern::firstIn(QStringView text) const
 {
-    if (m_length == 0 || m_length > text.size())
+    if (m_text.isEmpty())
         return -1;
-    qsizetype at = m_matcher.indexIn(text);
+    qsizetype at = nextIn(text, 0);
     if (m_wordRule == WordRule::WholeWord) {
         while (at >= 0 && !standsAlone(text, at))
-            at = m_matcher.indexIn(text, at + 1);
+            at = nextIn(text, at + 1);
     }
     return at;
 }

@@ -7,17 +7,20 @@
 // origin, whether the last step matched, the options, and the strings found
 // while the book is open, which the dialog offers again.
 //
-// It never copies the book: every page is searched where it lies, with one
-// matcher built per step, and case is ignored by Qt's case-insensitive
-// comparison of the original text, so a position found is a position on the
-// page. QtCore and QtGui only; the dialog shows this state and forwards its
-// controls.
+// It never copies the book: every page is searched where it lies, and case
+// is ignored by Qt's case-insensitive comparison of the original text, so a
+// position found is a position on the page. To be quick, a step first marks
+// every character that may begin an occurrence (in any letter case) and
+// compares only where one stands. QtCore and QtGui only; the dialog shows
+// this state and forwards its controls.
 #include "engine/reader_state.h"
 
 #include <QString>
 #include <QStringList>
-#include <QStringMatcher>
 #include <QStringView>
+
+#include <bitset>
+#include <memory>
 
 namespace quillon {
 
@@ -42,14 +45,18 @@ public:
     // WordRule::WholeWord an occurrence counts only when the characters on
     // either side of it are no letters, digits or combining marks.
     qsizetype firstIn(QStringView text) const;
-    qsizetype length() const { return m_length; }
+    qsizetype length() const { return m_text.size(); }
 
 private:
+    // The first occurrence from `from` on, whole word or not.
+    qsizetype nextIn(QStringView text, qsizetype from) const;
     bool standsAlone(QStringView text, qsizetype at) const;
 
-    QStringMatcher m_matcher;
-    qsizetype m_length;
+    QString m_text;
+    Qt::CaseSensitivity m_case;
     WordRule m_wordRule;
+    // The UTF-16 units an occurrence may begin with.
+    std::unique_ptr<std::bitset<0x10000>> m_firstUnits;
 };
 
 // The index of the first of pages first .. end - 1 that holds pattern, or -1.

@@ -1,0 +1,34 @@
+#include "bench_search.h"
+
+#include "bench_pagination.h"
+#include "engine/book_reader.h"
+#include "platform/scripted_dialogs.h"
+
+#include <QElapsedTimer>
+
+namespace quillon::bench {
+
+SearchRun searchFile(const QString& path, const QSizeF& page, const QFont& font, const QString& text,
+                     CaseRule caseRule, WordRule wordRule)
+{
+    HeadlessReader reader(font, page);
+    SearchRun run;
+    qint32 numberOfPages = 0;
+    run.loaded = reader.pagination.LoadBook(path, FileTypeCode::Text, numberOfPages);
+    if (!run.loaded)
+        return run;
+    // The "not found" message is answered at once.
+    ScriptedMessageBox messages;
+    TextSearch search(reader.pages, reader.display, reader.view, reader.events, messages);
+    search.setMatchCase(caseRule == CaseRule::Match);
+    search.setWholeWordOnly(wordRule == WordRule::WholeWord);
+
+    QElapsedTimer timer;
+    timer.start();
+    const qint32 found = search.FindButtonClick(text);
+    run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    run.foundPage = found + 1;
+    return run;
+}
+
+} // namespace quillon::bench
