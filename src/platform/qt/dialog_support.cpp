@@ -9,9 +9,15 @@ namespace quillon {
 
 QWidget* dialogParent(const QPointer<QWidget>& parent)
 {
-    if (parent)
-        return parent->window();
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (!parent)
+        return active;
+    QWidget* owner = parent->window();
+    for (QWidget* window = active; window; window = window->parentWidget()) {
+        if (window == owner)
+            return active;
+    }
+    return owner;
 }
 
 void showCentred(QWidget& window)

@@ -9,8 +9,11 @@ class QWidget;
 
 namespace quillon {
 
-// The window a dialog is centred on and modal to: the given parent when it
-// still exists, otherwise the application's active window (possibly none).
+// The window a dialog is centred on and modal to: the active window when it
+// is the given parent's window or a dialog of it (the window system then
+// gives that dialog the focus back when the question goes), else the
+// parent's window when it still exists, otherwise the application's active
+// window (possibly none).
 QWidget* dialogParent(const QPointer<QWidget>& parent);
 
 // Sizes window to its contents and shows it in the middle of its screen, in
