@@ -189,7 +189,7 @@ void BookmarkForm::showState()
     for (QPushButton* button : {m_goButton, m_renButton, m_deleteButton})
         button->setEnabled(m_bookmarks.hasSelection());
     m_showingState = false;
-    showOrHide();
+    followShown(*this, dialog.shown, m_mainWindow, m_nameList);
 }
 
 void BookmarkForm::showNames()
@@ -203,18 +203,6 @@ void BookmarkForm::showNames()
     m_nameList->clear();
     for (const BookmarkRecord& record : records)
         m_nameList->addItem(record.Name);
-}
-
-void BookmarkForm::showOrHide()
-{
-    const bool shown = m_bookmarks.dialog().shown;
-    if (shown && !isVisible()) {
-        showCentred(*this);
-        m_nameList->setFocus();
-    } else if (!shown && isVisible()) {
-        hide();
-        bringToFront(m_mainWindow);
-    }
 }
 
 } // namespace quillon

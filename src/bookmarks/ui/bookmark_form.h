@@ -57,7 +57,6 @@ private:
     bool notesKey(QKeyEvent* event);
     void showState();
     void showNames();
-    void showOrHide();
 
     ReaderSession& m_session;
     BookmarkList& m_bookmarks;

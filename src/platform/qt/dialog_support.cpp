@@ -36,6 +36,21 @@ void bringToFront(QWidget* window)
     window->activateWindow();
 }
 
+bool followShown(QWidget& dialog, bool shown, QWidget* owner, QWidget* focus)
+{
+    if (shown && !dialog.isVisible()) {
+        showCentred(dialog);
+        if (focus)
+            focus->setFocus();
+        return true;
+    }
+    if (!shown && dialog.isVisible()) {
+        dialog.hide();
+        bringToFront(owner);
+    }
+    return false;
+}
+
 QString displayLines(const QString& text)
 {
     QString lines = text;

@@ -23,6 +23,11 @@ void showCentred(QWidget& window);
 // Brings window (when there is one) to the front and makes it active.
 void bringToFront(QWidget* window);
 
+// Makes a dialog that shows or hides with the state it observes follow
+// shown: a hidden dialog comes up centred with the focus on focus, a shown
+// one goes and gives owner the front. True when it has just come up.
+bool followShown(QWidget& dialog, bool shown, QWidget* owner, QWidget* focus);
+
 // Turns the "\r" and "\r\n" line breaks callers use into "\n".
 QString displayLines(const QString& text);
 

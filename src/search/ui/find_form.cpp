@@ -153,7 +153,8 @@ void FindForm::showState()
     m_wholeWordOnly->setChecked(state.WholeWordOnly);
     m_findButton->setText(m_search.findButtonCaption());
     showFoundStrings();
-    showOrHide();
+    if (followShown(*this, state.shown, m_mainWindow, m_findCombo))
+        m_findCombo->lineEdit()->selectAll();
 }
 
 void FindForm::showFoundStrings()
@@ -171,19 +172,6 @@ void FindForm::showFoundStrings()
     m_findCombo->addItems(found);
     m_findCombo->setCurrentIndex(-1);
     m_findCombo->setEditText(text);
-}
-
-void FindForm::showOrHide()
-{
-    const bool shown = m_search.state().shown;
-    if (shown && !isVisible()) {
-        showCentred(*this);
-        m_findCombo->setFocus();
-        m_findCombo->lineEdit()->selectAll();
-    } else if (!shown && isVisible()) {
-        hide();
-        bringToFront(m_mainWindow);
-    }
 }
 
 } // namespace quillon

@@ -48,7 +48,6 @@ private:
     void connectControls();
     void showState();
     void showFoundStrings();
-    void showOrHide();
     void find();
 
     ReaderSession& m_session;
