@@ -100,14 +100,15 @@ TEST(BookmarkListTest, AddingOnSpreadFiveSixMarksPageFive)
 }
 
 // The 101st bookmark is refused with the limit message; after a delete,
-// adding works again. More than the limit, from a file, are all kept.
+// adding works again. More than the limit in the book's file are all kept.
 TEST(BookmarkListTest, TheLimitIsAHundred)
 {
     ReaderRig rig;
-    openPagesOfLengths(rig, {900, 900, 900, 900});
+    openListedBook(rig);
     BookmarkList& list = rig.session.bookmarkList();
+    const qint32 pageFive = rig.pagination.positionOfPage(6);
     for (int i = 0; i < 100; ++i)
-        rig.bookmarks.Bookmarks.append(bookmark(QStringLiteral("Mark %1").arg(i), QString(), 2700));
+        rig.bookmarks.Bookmarks.append(bookmark(QStringLiteral("Mark %1").arg(i), QString(), pageFive));
     list.placeBookmarks();
     rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
     list.AddButtonClick();
@@ -125,7 +126,10 @@ TEST(BookmarkListTest, TheLimitIsAHundred)
     EXPECT_EQ(list.Bookmarks().last().Name, QStringLiteral("New"));
 
     for (int i = 0; i < 20; ++i)
-        rig.bookmarks.Bookmarks.append(bookmark(QStringLiteral("More %1").arg(i), QString(), 2700));
+        rig.bookmarks.Bookmarks.append(bookmark(QStringLiteral("More %1").arg(i), QString(), pageFive));
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    reopenFromShelf(rig);
+    ASSERT_EQ(list.BookmarkCount(), 120);
     rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
     list.AddButtonClick();
     EXPECT_TRUE(rig.platform.messageBox.calls.last().text.startsWith(QStringLiteral("120 bookmarks")));
