@@ -8,6 +8,8 @@
 #include "platform/message_box.h"
 #include "session/session_view.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {

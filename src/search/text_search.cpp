@@ -7,20 +7,22 @@
 #include "platform/message_box.h"
 #include "session/session_view.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace quillon {
 
 namespace {
 
-// A letter, digit or combining mark continues a word; a surrogate pair is
-// taken as the one character it encodes.
+// A letter, digit or combining mark continues a word.
 bool isWordCharacter(char32_t c)
 {
     return QChar::isLetterOrNumber(c) || QChar::isMark(c);
 }
 
-// The character that ends just before `at`, or none at the start.
+// The character that ends just before `at`, or none at the start; a
+// surrogate pair is the one character it encodes.
 std::optional<char32_t> characterBefore(QStringView text, qsizetype at)
 {
     if (at <= 0)
