@@ -7,9 +7,10 @@
 //       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
-//   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word]
+//   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word] [--repeat N]
 //       paginates FILE, then runs one search step for S from the first page;
-//       prints "page=N ms=T" (N the page found, 0 for none; T the step alone)
+//       prints "page=N ms=T" (N the page found, 0 for none; T the step alone,
+//       the median of N steps with --repeat)
 //   quillon-bench generate FILE [--bytes N] [--shape SHAPE]
 //       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
 //       default: 72 columns, short paragraphs), one-line (one paragraph of
@@ -42,6 +43,7 @@ struct Options {
     double size = 12;
     qint64 bytes = 4 * 1024 * 1024;
     int repeat = 3;
+    int searchRepeat = 1;
     bool reference = false;
     QString shape = QStringLiteral("hard-wrapped");
     QString text;
@@ -76,7 +78,7 @@ Options parseOptions(const QStringList& args)
         else if (arg == u"--reference")
             options.reference = true;
         else if (arg == u"--repeat")
-            options.repeat = std::max(1, value.toInt()), ++i;
+            options.repeat = options.searchRepeat = std::max(1, value.toInt()), ++i;
         else if (options.file.isEmpty())
             options.file = arg;
     }
@@ -150,8 +152,8 @@ int memory(const Options& options)
 
 int search(const Options& options)
 {
-    const SearchRun run =
-        searchFile(options.file, options.page, fontOf(options), options.text, options.caseRule, options.wordRule);
+    const SearchRun run = searchFile(options.file, options.page, fontOf(options), options.text, options.caseRule,
+                                     options.wordRule, options.searchRepeat);
     if (!run.loaded) {
         std::fprintf(stderr, "cannot paginate %s\n", qPrintable(options.file));
         return 1;

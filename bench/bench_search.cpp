@@ -6,10 +6,13 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace quillon::bench {
 
 SearchRun searchFile(const QString& path, const QSizeF& page, const QFont& font, const QString& text,
-                     CaseRule caseRule, WordRule wordRule)
+                     CaseRule caseRule, WordRule wordRule, int repeat)
 {
     HeadlessReader reader(font, page);
     SearchRun run;
@@ -23,11 +26,17 @@ SearchRun searchFile(const QString& path, const QSizeF& page, const QFont& font,
     search.setMatchCase(caseRule == CaseRule::Match);
     search.setWholeWordOnly(wordRule == WordRule::WholeWord);
 
-    QElapsedTimer timer;
-    timer.start();
-    const qint32 found = search.FindButtonClick(text);
-    run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    run.foundPage = found + 1;
+    std::vector<double> times;
+    for (int i = 0; i < std::max(1, repeat); ++i) {
+        search.keyPressedInField(); // each step starts from the first page
+        QElapsedTimer timer;
+        timer.start();
+        const qint32 found = search.FindButtonClick(text);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        run.foundPage = found + 1;
+    }
+    std::sort(times.begin(), times.end());
+    run.milliseconds = times[times.size() / 2];
     return run;
 }
 

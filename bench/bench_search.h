@@ -15,8 +15,9 @@ struct SearchRun {
     double milliseconds = 0;
 };
 
-// Paginates the book, then runs one search step for text from the first page.
+// Paginates the book, then runs a search step for text from the first page,
+// `repeat` times; the time is the median step.
 SearchRun searchFile(const QString& path, const QSizeF& page, const QFont& font, const QString& text,
-                     CaseRule caseRule, WordRule wordRule);
+                     CaseRule caseRule, WordRule wordRule, int repeat = 1);
 
 } // namespace quillon::bench

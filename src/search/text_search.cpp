@@ -44,31 +44,37 @@ std::optional<char32_t> characterAt(QStringView text, qsizetype at)
     return first.unicode();
 }
 
+// Marks the UTF-16 units that compare equal to `unit` in an occurrence.
+void markUnitsLike(std::bitset<0x10000>& units, char16_t unit, Qt::CaseSensitivity cs)
+{
+    if (cs == Qt::CaseSensitive) {
+        units.set(unit);
+        return;
+    }
+    if (QChar::isSurrogate(unit)) {
+        // The case of a surrogate is that of its pair: the comparison decides.
+        units.set();
+        return;
+    }
+    const char32_t folded = QChar::toCaseFolded(char32_t(unit));
+    for (char32_t other = 0; other < 0x10000; ++other) {
+        if (QChar::toCaseFolded(other) == folded)
+            units.set(other);
+    }
+}
+
 } // namespace
 
 SearchPattern::SearchPattern(const QString& text, CaseRule caseRule, WordRule wordRule)
     : m_text(text)
     , m_case(caseRule == CaseRule::Match ? Qt::CaseSensitive : Qt::CaseInsensitive)
     , m_wordRule(wordRule)
-    , m_firstUnits(std::make_unique<std::bitset<0x10000>>())
+    , m_units(std::make_unique<std::array<UnitSet, 2>>())
 {
     if (text.isEmpty())
         return;
-    const char16_t first = text.at(0).unicode();
-    if (m_case == Qt::CaseSensitive) {
-        m_firstUnits->set(first);
-        return;
-    }
-    if (QChar::isSurrogate(first)) {
-        // The case of a surrogate is that of its pair: the comparison decides.
-        m_firstUnits->set();
-        return;
-    }
-    const char32_t folded = QChar::toCaseFolded(char32_t(first));
-    for (char32_t unit = 0; unit < 0x10000; ++unit) {
-        if (QChar::toCaseFolded(unit) == folded)
-            m_firstUnits->set(unit);
-    }
+    markUnitsLike((*m_units)[0], text.front().unicode(), m_case);
+    markUnitsLike((*m_units)[1], text.back().unicode(), m_case);
 }
 
 bool SearchPattern::standsAlone(QStringView text, qsizetype at) const
@@ -83,9 +89,12 @@ qsizetype SearchPattern::nextIn(QStringView text, qsizetype from) const
     const qsizetype length = m_text.size();
     const qsizetype last = text.size() - length;
     const char16_t* units = text.utf16();
-    const std::bitset<0x10000>& firstUnits = *m_firstUnits;
+    const auto& [first, final] = *m_units;
+    // Both marks are read at every place, so the one branch is rarely taken
+    // even where the first unit is a common one (a blank, say).
     for (qsizetype at = from; at <= last; ++at) {
-        if (firstUnits.test(units[at]) && text.sliced(at, length).compare(m_text, m_case) == 0)
+        if ((first[units[at]] & final[units[at + length - 1]])
+            && text.sliced(at, length).compare(m_text, m_case) == 0)
             return at;
     }
     return -1;

@@ -10,8 +10,8 @@
 // It never copies the book: every page is searched where it lies, and case
 // is ignored by Qt's case-insensitive comparison of the original text, so a
 // position found is a position on the page. To be quick, a step first marks
-// every character that may begin an occurrence (in any letter case) and
-// compares only where one stands. QtCore and QtGui only; the dialog shows
+// the characters that may stand first and last in an occurrence (in any
+// letter case) and compares only where both stand. QtCore and QtGui only; the dialog shows
 // this state and forwards its controls.
 #include "engine/reader_state.h"
 
@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <bitset>
 #include <memory>
 
@@ -55,8 +56,9 @@ private:
     QString m_text;
     Qt::CaseSensitivity m_case;
     WordRule m_wordRule;
-    // The UTF-16 units an occurrence may begin with.
-    std::unique_ptr<std::bitset<0x10000>> m_firstUnits;
+    using UnitSet = std::bitset<0x10000>;
+    // The UTF-16 units that may stand first and last in an occurrence.
+    std::unique_ptr<std::array<UnitSet, 2>> m_units;
 };
 
 // The index of the first of pages first .. end - 1 that holds pattern, or -1.
