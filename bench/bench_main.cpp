@@ -1,4 +1,4 @@
-// quillon-bench: measures pagination and markup conversion.
+// quillon-bench: measures pagination, markup conversion, the index and search.
 //
 //   quillon-bench paginate FILE --width PX --height PX --font NAME --size PT
 //       paginates FILE as the reader does; prints "pages=N ms=T"
@@ -7,6 +7,10 @@
 //       with --reference, the straightforward measuring page
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
+//   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word] [--repeat N]
+//       paginates FILE, then runs one search step for S from the first page;
+//       prints "page=N ms=T" (N the page found, 0 for none; T the step alone,
+//       the median of N steps with --repeat)
 //   quillon-bench generate FILE [--bytes N] [--shape SHAPE] [--tags N]
 //       writes a benchmark book of about N bytes; SHAPE is hard-wrapped (the
 //       default: 72 columns, short paragraphs), one-line (one paragraph of
@@ -24,6 +28,7 @@
 #include "bench_index.h"
 #include "bench_markup.h"
 #include "bench_pagination.h"
+#include "bench_search.h"
 #include "book_generator.h"
 #include "markup_generator.h"
 
@@ -51,9 +56,13 @@ struct Options {
     double size = 12;
     qint64 bytes = 4 * 1024 * 1024;
     int repeat = 3;
+    int searchRepeat = 1;
     bool reference = false;
     QString shape = QStringLiteral("hard-wrapped");
     QString words;
+    QString text;
+    CaseRule caseRule = CaseRule::Ignore;
+    WordRule wordRule = WordRule::AnyText;
 };
 
 Options parseOptions(const QStringList& args)
@@ -76,10 +85,16 @@ Options parseOptions(const QStringList& args)
             options.words = value, ++i;
         else if (arg == u"--shape")
             options.shape = value, ++i;
+        else if (arg == u"--text")
+            options.text = value, ++i;
+        else if (arg == u"--match-case")
+            options.caseRule = CaseRule::Match;
+        else if (arg == u"--whole-word")
+            options.wordRule = WordRule::WholeWord;
         else if (arg == u"--reference")
             options.reference = true;
         else if (arg == u"--repeat")
-            options.repeat = std::max(1, value.toInt()), ++i;
+            options.repeat = options.searchRepeat = std::max(1, value.toInt()), ++i;
         else if (arg == u"--tags")
             options.tags = value.toInt(), ++i;
         else if (options.file.isEmpty())
@@ -179,6 +194,18 @@ int index(const Options& options)
     return 0;
 }
 
+int search(const Options& options)
+{
+    const SearchRun run = searchFile(options.file, options.page, fontOf(options), options.text, options.caseRule,
+                                     options.wordRule, options.searchRepeat);
+    if (!run.loaded) {
+        std::fprintf(stderr, "cannot paginate %s\n", qPrintable(options.file));
+        return 1;
+    }
+    std::printf("page=%d ms=%.2f\n", run.foundPage, run.milliseconds);
+    return 0;
+}
+
 int generate(const Options& options)
 {
     QByteArray book;
@@ -247,6 +274,8 @@ int main(int argc, char** argv)
         return compare(options);
     if (command == u"memory")
         return memory(options);
+    if (command == u"search")
+        return search(options);
     if (command == u"generate")
         return generate(options);
     if (command == u"index")
@@ -254,7 +283,7 @@ int main(int argc, char** argv)
     if (command == u"convert")
         return convert(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|generate|convert|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|search|generate|convert|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

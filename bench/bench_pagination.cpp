@@ -1,13 +1,8 @@
 #include "bench_pagination.h"
 
 #include "engine/book_reader.h"
-#include "engine/page_display.h"
 #include "engine/page_layout.h"
-#include "engine/pagination.h"
-#include "platform/qt_event_pump.h"
-#include "platform/qt_file_system.h"
 #include "reference_paginator.h"
-#include "session/session_view.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,26 +10,21 @@
 
 namespace quillon::bench {
 
-PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font)
+HeadlessReader::HeadlessReader(const QFont& font, const QSizeF& page)
 {
-    PageState pages;
-    BookState book;
-    DisplayFont displayFont;
     displayFont.name = font.family();
     displayFont.size = font.pointSizeF();
-    QtEventPump events;
-    // What would be shown goes nowhere: no window observes it.
-    SessionView view(book, pages, events);
     view.setPageSize(ReadingWindow::Main, page);
-    QtFileSystem files;
-    PageDisplay display(pages, book, view, events);
-    Pagination pagination(pages, displayFont, view, display, events, files);
+}
 
+PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font)
+{
+    HeadlessReader reader(font, page);
     PaginationRun run;
     qint32 numberOfPages = 0;
     QElapsedTimer timer;
     timer.start();
-    run.loaded = pagination.LoadBook(path, FileTypeCode::Text, numberOfPages);
+    run.loaded = reader.pagination.LoadBook(path, FileTypeCode::Text, numberOfPages);
     run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
     run.pages = numberOfPages;
     return run;

@@ -1,12 +1,33 @@
 #pragma once
 // Paginating a book file headless, exactly as the reader does for a page of a
 // given size and font, and the plain layout pass it is measured against.
+#include "engine/page_display.h"
+#include "engine/pagination.h"
+#include "platform/qt_event_pump.h"
+#include "platform/qt_file_system.h"
+#include "session/session_view.h"
+
 #include <QFont>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 namespace quillon::bench {
+
+// The reader's pages and the units that make and show them, without a
+// window: what would be shown goes nowhere.
+struct HeadlessReader {
+    HeadlessReader(const QFont& font, const QSizeF& page);
+
+    PageState pages;
+    BookState book;
+    DisplayFont displayFont;
+    QtEventPump events;
+    SessionView view{book, pages, events};
+    QtFileSystem files;
+    PageDisplay display{pages, book, view, events};
+    Pagination pagination{pages, displayFont, view, display, events, files};
+};
 
 struct PaginationRun {
     bool loaded = false;

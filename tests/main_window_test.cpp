@@ -361,6 +361,8 @@ TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
         SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
         commands.clear();
         QTest::keyClick(window().page(1), row.key, row.modifiers);
+        // The search dialog takes all input while it is up.
+        m_app.findForm().reject();
         // An empty list is checked as empty: Qt compares two empty lists
         // through a null pointer, which the sanitized build reports.
         if (row.command)

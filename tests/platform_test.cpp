@@ -20,6 +20,7 @@
 #include "platform/time_sliced_pump.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -831,6 +832,30 @@ TEST(QtInputBox, ReturnsTheEditedTextOrEmptyWhenCancelled)
         EXPECT_EQ(label, "Name:\nof the mark");
         EXPECT_EQ(title, "Bookmark");
         EXPECT_EQ(proposed, "page 7");
+    }
+}
+
+// A question asked while a dialog of the program's window is active belongs
+// to that dialog, so the focus goes back to it afterwards; with any other
+// window active it belongs to the program's window.
+TEST(QtInputBox, BelongsToTheActiveDialogOfItsWindow)
+{
+    QWidget window;
+    QWidget dialog(&window, Qt::Dialog);
+    QWidget stranger;
+    window.show();
+    for (QWidget* active : {&window, &dialog, &stranger}) {
+        active->show();
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+        QtInputBox input(&window);
+        QWidget* owner = nullptr;
+        test::onNextModal([&](QWidget* box) {
+            owner = box->parentWidget();
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        input.ask("Name:", "Bookmark", "");
+        EXPECT_EQ(owner, active == &stranger ? &window : active);
     }
 }
 

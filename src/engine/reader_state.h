@@ -49,9 +49,13 @@ struct IndexState {
 // One named bookmark of the open book.
 struct BookmarkRecord {
     qint32 CharPos = 0; // character position in the stored page texts
-    qint32 PageNo = 0;  // page computed from CharPos for the current pagination
+    qint32 PageNo = 0;  // page of the bookmark in the current pagination
     QString Notes;
     QString Name;
+    // Book text before the bookmark's page, decorations left out: its place
+    // whatever the pagination. -1 until it has been placed on pages; held
+    // in memory only.
+    qint64 bookOffset = -1;
 };
 
 // The bookmarks of the open book.

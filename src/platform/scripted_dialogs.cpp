@@ -52,6 +52,8 @@ QString ScriptedInputBox::ask(const QString& prompt, const QString& title,
                               const QString& proposed)
 {
     calls.append({prompt, title, proposed});
+    if (whileAsking)
+        whileAsking();
     return nextReply(m_answers, unexpectedCalls).value_or(QString());
 }
 

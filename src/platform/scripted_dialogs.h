@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quillon {
@@ -63,6 +64,9 @@ public:
 
     QList<InputRequest> calls;
     int unexpectedCalls = 0;
+    // Runs while the box is up, before it answers: what the window system
+    // does meanwhile (another window becomes active, say).
+    std::function<void()> whileAsking;
 
 private:
     QQueue<QString> m_answers;

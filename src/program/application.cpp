@@ -12,6 +12,8 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_indexForm(m_session, &m_window)
     , m_helpKey([this](int context) { m_session.showHelpTopic(context); })
     , m_fullScreenForm(m_session)
+    , m_findForm(m_session, &m_window)
+    , m_bookmarkForm(m_session, &m_window)
 {
     qApp->installEventFilter(&m_helpKey);
     useDialogs(nullptr, nullptr);
@@ -68,9 +70,11 @@ void QuillonApp::runCommand(Command command)
     case Command::Help:
         m_session.ShowHelp();
         break;
-    case Command::Bookmarks:
     case Command::Search:
-        // Each has its dialog still to come.
+        m_session.search().showDialog();
+        break;
+    case Command::Bookmarks:
+        m_session.bookmarkList().showDialog();
         break;
     }
 }

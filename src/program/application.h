@@ -1,12 +1,15 @@
 #pragma once
 // QuillonApp: the running program's windows around one reader session. It
-// owns the session, the main window and the bookshelf and move/copy
-// dialogs, runs the start sequence and carries each command of the main
-// window's actions to the session or to the dialog that serves it.
+// owns the session, the main window, the bookshelf and move/copy dialogs
+// and the search and bookmark dialogs, runs the start sequence and carries
+// each command of the main window's actions to the session or to the dialog
+// that serves it.
 #include "app/main_window.h"
 #include "fullscreen/ui/full_screen_form.h"
 #include "index/ui/index_form.h"
 #include "platform/qt/help_key.h"
+#include "bookmarks/ui/bookmark_form.h"
+#include "search/ui/find_form.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
@@ -51,6 +54,8 @@ public:
     MoveCopyForm& moveCopyForm() { return m_moveCopyForm; }
     IndexForm& indexForm() { return m_indexForm; }
     FullScreenForm& fullScreenForm() { return m_fullScreenForm; }
+    FindForm& findForm() { return m_findForm; }
+    BookmarkForm& bookmarkForm() { return m_bookmarkForm; }
 
     BookState& book() { return m_session.book(); }
     PageState& pages() { return m_session.pages(); }
@@ -70,6 +75,8 @@ private:
     IndexForm m_indexForm;
     HelpKeyFilter m_helpKey;
     FullScreenForm m_fullScreenForm;
+    FindForm m_findForm;
+    BookmarkForm m_bookmarkForm;
     QString m_indexCaption;
 };
 

@@ -24,6 +24,9 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_markupConverter(m_platform.fileSystem, m_platform.messageBox, m_platform.eventPump,
                         [this](const QString& caption) { showConversionProgress(caption); })
     , m_opener(*this, m_bookshelf, m_markupConverter, m_platform.messageBox, m_platform.settingsStore)
+    , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
+    , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
+                     m_platform.inputBox)
     , m_bookIndex(*this)
     , m_fullScreen(*this)
 {
@@ -144,12 +147,19 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
     m_view.notify(Change::Pages);
     if (!loaded) {
         m_book.BookIsOpen = false;
+        // What a book that did not open brought from its file is dropped;
+        // the next book's file would otherwise receive it.
+        if (fonts == ChangeFonts::Yes) {
+            m_bookmarkList.bookClosed();
+            m_book.IndexWords.clear();
+        }
         return false;
     }
     m_book.BookIsOpen = true;
     // The words of the index find their pages once the index does; until
     // then the index list loaded from the file stands for them.
     m_book.IndexWords.clear();
+    m_bookmarkList.placeBookmarks();
     return true;
 }
 
@@ -381,7 +391,8 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     m_book.ReadingPositionCleared = false;
     m_fullScreen.bookClosed();
     m_carriedPlace = -1;
-    m_bookmarks.Bookmarks.clear();
+    m_bookmarkList.bookClosed();
+    m_search.bookClosed();
     m_book.IndexWords.clear();
     m_bookIndex.clear();
     m_view.notify(Change::Book | Change::Pages);

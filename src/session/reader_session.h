@@ -9,6 +9,7 @@
 // Windows observe it (addObserver) and send it commands and events; they
 // hold no reading logic. Tests build a session directly over scripted
 // platform services.
+#include "bookmarks/bookmark_list.h"
 #include "engine/page_display.h"
 #include "engine/pagination.h"
 #include "engine/reader_state.h"
@@ -21,6 +22,7 @@
 #include "library/shelf_state.h"
 #include "markup/markup_converter.h"
 #include "platform/platform.h"
+#include "search/text_search.h"
 #include "session/commands.h"
 #include "session/full_screen_reading.h"
 #include "session/open_book.h"
@@ -168,6 +170,8 @@ public:
     BookOpener& opener() { return m_opener; }
     BookIndex& bookIndex() { return m_bookIndex; }
     const Platform& platform() const { return m_platform; }
+    TextSearch& search() { return m_search; }
+    BookmarkList& bookmarkList() { return m_bookmarkList; }
 
 private:
     // Work asked for while a load ran, done after it; a later kind includes
@@ -209,6 +213,8 @@ private:
     BookOpener m_opener;
     BookIndex m_bookIndex;
     FullScreenReading m_fullScreen;
+    TextSearch m_search;
+    BookmarkList m_bookmarkList;
 
     Waiting m_waiting = Waiting::Nothing;
     qint64 m_carriedPlace = -1; // the place the last re-pagination showed

@@ -20,6 +20,8 @@ enum class Change : unsigned {
     Font = 1u << 10,      // the display font
     Index = 1u << 11,     // the index lines, the selected line, its "Go to:" pages
     FullScreen = 1u << 12, // the reading window: the main window or the full-screen window
+    Search = 1u << 13,    // the search dialog: shown, origin, options, strings found
+    Bookmarks = 1u << 14, // the bookmark table and the bookmark dialog
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)

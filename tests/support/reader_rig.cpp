@@ -1,6 +1,7 @@
 #include "reader_rig.h"
 
 #include "engine/page_layout.h"
+#include "engine/pagination.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -36,6 +37,16 @@ bool ReaderRig::openListedBook(const QByteArray& text, const QString& title)
 {
     const QString path = directories.BooksDirectory + QStringLiteral("story.txt");
     return writeFile(path, text) && session.openBook(path) && addToShelf(title) == AddToShelfResult::Added;
+}
+
+void ReaderRig::openPages(const QStringList& bookTexts)
+{
+    pages.PageArray.clear();
+    for (qsizetype i = 0; i < bookTexts.size(); ++i)
+        pages.PageArray.append(storedPageText(bookTexts.at(i), pages.SpaceString, qint32(i) + 1));
+    pages.PageCount = qint16(pages.PageArray.size());
+    book.BookIsOpen = true;
+    display.showSpreadOf(1);
 }
 
 } // namespace quillon::test

@@ -57,6 +57,9 @@ struct ReaderRig {
     // Opens text as books/story.txt and puts it on the shelf under title.
     // True when both worked.
     bool openListedBook(const QByteArray& text, const QString& title);
+    // Puts pages of these book texts in place of an open book, each stored
+    // as pagination stores it, and shows the first spread.
+    void openPages(const QStringList& bookTexts);
 
     QTemporaryDir root;
     ScriptedPlatform platform;

@@ -30,6 +30,7 @@ IndexForm::IndexForm(ReaderSession& session, QWidget* mainWindow)
     , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("IndexForm"));
+    setHelpContext(this, HelpContext::Index);
     setModal(false);
     createControls();
     connectControls();

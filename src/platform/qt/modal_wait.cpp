@@ -1,8 +1,9 @@
 #include "modal_wait.h"
 
+#include "dialog_support.h"
+
 #include <QEvent>
 #include <QEventLoop>
-#include "center_window.h"
 
 namespace quillon {
 
@@ -36,19 +37,12 @@ void showAndWaitUntilHidden(QWidget& window, QWidget* owner)
     // Modality, not disabling the owner: a window that is the owner's child
     // would be disabled with it, buttons and all.
     window.setWindowModality(Qt::ApplicationModal);
-    window.adjustSize();
-    CenterWindow(&window);
     QEventLoop loop;
     HideWatcher watcher(window, loop);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    showCentred(window);
     if (window.isVisible())
         loop.exec();
-    if (owner) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    bringToFront(owner);
 }
 
 } // namespace quillon
