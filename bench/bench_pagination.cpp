@@ -15,7 +15,7 @@
 
 namespace quillon::bench {
 
-PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font)
+PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font, const QString& cacheDirectory)
 {
     PageState pages;
     BookState book;
@@ -29,6 +29,7 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     QtFileSystem files;
     PageDisplay display(pages, book, view, events);
     Pagination pagination(pages, displayFont, view, display, events, files);
+    pagination.setPageBreakCacheDirectory(cacheDirectory);
 
     PaginationRun run;
     qint32 numberOfPages = 0;
@@ -37,6 +38,7 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     run.loaded = pagination.LoadBook(path, FileTypeCode::Text, numberOfPages);
     run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
     run.pages = numberOfPages;
+    run.pageArray = std::move(pages.PageArray);
     return run;
 }
 

@@ -1,5 +1,6 @@
 #include "book_reader.h"
 
+#include "content_hash.h"
 #include "platform/file_system.h"
 #include "text_decoding.h"
 
@@ -13,23 +14,28 @@ constexpr qint64 ChunkSize = 256 * 1024;
 constexpr int LineFeedTestLines = 50;
 
 // Streams the file once to choose its encoding: a byte-order mark names it,
-// else UTF-8 when every byte after a UTF-8 mark is valid UTF-8.
-std::optional<ByteOrderMark> chooseEncoding(QIODevice& file)
+// else UTF-8 when every byte after a UTF-8 mark is valid UTF-8. With a hash,
+// every byte of the file is added to it on the way.
+std::optional<ByteOrderMark> chooseEncoding(QIODevice& file, ContentHash* hash)
 {
     QByteArray chunk = file.read(ChunkSize);
+    if (hash)
+        hash->add(chunk);
     ByteOrderMark mark = byteOrderMarkOf(chunk);
-    if (mark.encoding != TextEncoding::Utf8)
-        return mark;
+    bool validating = mark.encoding == TextEncoding::Utf8;
     Utf8Validator validator;
-    validator.add(QByteArrayView(chunk).sliced(mark.length));
-    while (!file.atEnd()) {
+    if (validating)
+        validator.add(QByteArrayView(chunk).sliced(mark.length));
+    while (!file.atEnd() && (validating || hash)) {
         chunk = file.read(ChunkSize);
         if (chunk.isEmpty())
             return std::nullopt;
-        if (!validator.add(chunk))
-            break;
+        if (hash)
+            hash->add(chunk);
+        if (validating && !validator.add(chunk))
+            validating = false;
     }
-    if (!validator.finish())
+    if (mark.encoding == TextEncoding::Utf8 && !validator.finish())
         mark.encoding = TextEncoding::Windows1252;
     return mark;
 }
@@ -83,7 +89,7 @@ BookLineReader::BookLineReader(FileSystem& files)
 
 BookLineReader::~BookLineReader() = default;
 
-bool BookLineReader::open(const QString& path)
+bool BookLineReader::open(const QString& path, ContentHashing hashing)
 {
     // The file is read twice, the first time only to choose its encoding;
     // a file system need not offer seeking, so it is opened twice.
@@ -92,7 +98,9 @@ bool BookLineReader::open(const QString& path)
     std::unique_ptr<QIODevice> probe = m_files.openForReading(path);
     if (!probe)
         return false;
-    const std::optional<ByteOrderMark> mark = chooseEncoding(*probe);
+    ContentHash hash;
+    const std::optional<ByteOrderMark> mark =
+        chooseEncoding(*probe, hashing == ContentHashing::Compute ? &hash : nullptr);
     probe.reset();
     if (!mark)
         return false;
@@ -101,6 +109,7 @@ bool BookLineReader::open(const QString& path)
         return false;
     m_decoder = std::make_unique<TextDecoder>(mark->encoding);
     m_byteLength = m_files.fileSize(path);
+    m_contentHash = hashing == ContentHashing::Compute ? hash.result() : QByteArray();
     m_text.clear();
     m_pos = 0;
     m_scanned = 0;
@@ -188,10 +197,10 @@ QString pieceForLine(const QString& line, bool needLineFeeds)
     return line + QLatin1Char(' ');
 }
 
-bool BookPieceReader::open(const QString& path, bool needLineFeeds)
+bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashing hashing)
 {
     m_needLineFeeds = needLineFeeds;
-    return m_lines.open(path);
+    return m_lines.open(path, hashing);
 }
 
 QString BookPieceReader::nextPiece()
