@@ -91,6 +91,11 @@ void Paginator::setMeasuringThreads(int threads)
     m_measuringThreads = std::max(0, threads);
 }
 
+void Paginator::setLookAheadLength(int characters)
+{
+    m_lookAheadLength = std::max(1, characters);
+}
+
 void Paginator::setWindowLength(int characters)
 {
     m_windowLength = std::clamp(characters, MinWindowLength, MaxWindowLength);
@@ -550,7 +555,7 @@ void Paginator::addPiece(const QString& piece)
     m_prefetch->append(piece);
     m_ahead.push_back(piece);
     m_aheadLength += piece.size();
-    measureAhead(LookAheadLength);
+    measureAhead(m_lookAheadLength);
 }
 
 // Measures the pieces read ahead until no more than keep characters are left.

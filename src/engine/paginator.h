@@ -68,7 +68,8 @@ public:
     static constexpr int MinWindowLength = 16;
 
     // Characters of pieces read ahead of the fill loop while paragraphs are
-    // laid out on worker threads.
+    // laid out on worker threads: enough to keep the workers busy, little
+    // beside the book.
     static constexpr int LookAheadLength = 1 << 16;
 
     Paginator(const QFont& font, qreal width, int allowableLines, PageSink sink);
@@ -93,6 +94,10 @@ public:
     int measuringThreads() const { return m_measuringThreads; }
     // One worker per core.
     static int defaultMeasuringThreads();
+    // Characters read ahead while workers lay out paragraphs (at least 1;
+    // LookAheadLength unless told otherwise). Tests use short ones, so that
+    // measuring and reading ahead take turns often.
+    void setLookAheadLength(int characters);
 
 private:
     struct Line {
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<ParagraphPrefetch> m_prefetch;
     std::deque<QString> m_ahead; // pieces read ahead, not measured yet
     qsizetype m_aheadLength = 0;
+    int m_lookAheadLength = LookAheadLength;
     bool m_stopped = false;
     bool m_finished = false;
 
