@@ -5,6 +5,7 @@
 #include "text_decoding.h"
 
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
@@ -167,25 +168,38 @@ QString BookLineReader::readLine()
         // A CR at the very end of the buffer may still be followed by a LF.
         const bool breakSettled = end + 1 < size || (end < size && text[end] == u'\n') || m_sourceDone;
         if (end < size && breakSettled) {
-            QString line = m_text.mid(m_pos, end - m_pos);
-            m_pos = end + 1;
-            if (text[end] == u'\r' && m_pos < size && text[m_pos] == u'\n')
-                ++m_pos;
-            m_scanned = m_pos;
+            const qsizetype next = end + (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1);
+            QString line = takeLine(end, next);
             if (m_pos >= m_text.size() && !m_sourceDone)
                 fillBuffer();
             return line;
         }
-        if (m_sourceDone) {
-            QString line = m_text.mid(m_pos);
-            m_pos = m_scanned = m_text.size();
-            return line;
-        }
+        if (m_sourceDone)
+            return takeLine(size, size);
         fillBuffer();
     }
 }
 
-QString pieceForLine(const QString& line, bool needLineFeeds)
+// The text from the read position to end; reading goes on at next. A line
+// that is most of the buffer takes the buffer itself, so that a book of one
+// huge line is not held twice.
+QString BookLineReader::takeLine(qsizetype end, qsizetype next)
+{
+    QString line;
+    if (m_pos == 0 && end > m_text.size() / 2) {
+        line = std::exchange(m_text, QString());
+        m_text = line.mid(next);
+        line.truncate(end);
+        m_pos = 0;
+    } else {
+        line = m_text.mid(m_pos, end - m_pos);
+        m_pos = next;
+    }
+    m_scanned = m_pos;
+    return line;
+}
+
+QString pieceForLine(QString line, bool needLineFeeds)
 {
     static const QString paragraphBreak = QStringLiteral("\r\n");
     if (line.isEmpty())
@@ -193,8 +207,8 @@ QString pieceForLine(const QString& line, bool needLineFeeds)
     const QChar last = line.back();
     const bool sentenceEnd = last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?');
     if (sentenceEnd && !needLineFeeds)
-        return line + paragraphBreak;
-    return line + QLatin1Char(' ');
+        return line += paragraphBreak;
+    return line += QLatin1Char(' ');
 }
 
 bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashing hashing)

@@ -65,6 +65,7 @@ public:
 
 private:
     bool fillBuffer();
+    QString takeLine(qsizetype end, qsizetype next);
 
     FileSystem& m_files;
     std::unique_ptr<QIODevice> m_device;
@@ -99,6 +100,6 @@ private:
 };
 
 // The piece that one book line becomes.
-QString pieceForLine(const QString& line, bool needLineFeeds);
+QString pieceForLine(QString line, bool needLineFeeds);
 
 } // namespace quillon

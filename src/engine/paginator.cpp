@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace quillon {
 
@@ -542,19 +543,19 @@ QList<LineSpan> Paginator::layOutStretch(int start, int end, const QList<int>& i
     return layoutParagraphStretch(stream(start, end).toString(), m_font, m_width, itemCuts);
 }
 
-void Paginator::addPiece(const QString& piece)
+void Paginator::addPiece(QString piece)
 {
     if (m_stopped || m_finished)
         return;
     if (m_measuringThreads == 0) {
-        measurePiece(piece);
+        measurePiece(std::move(piece));
         return;
     }
     if (!m_prefetch)
         m_prefetch = std::make_unique<ParagraphPrefetch>(m_font, m_width, m_measuringThreads, m_windowLength);
     m_prefetch->append(piece);
-    m_ahead.push_back(piece);
     m_aheadLength += piece.size();
+    m_ahead.push_back(std::move(piece));
     measureAhead(m_lookAheadLength);
 }
 
@@ -562,10 +563,10 @@ void Paginator::addPiece(const QString& piece)
 void Paginator::measureAhead(qsizetype keep)
 {
     while (!m_stopped && m_aheadLength > keep) {
-        const QString piece = std::move(m_ahead.front());
+        QString piece = std::move(m_ahead.front());
         m_ahead.pop_front();
         m_aheadLength -= piece.size();
-        measurePiece(piece);
+        measurePiece(std::move(piece));
     }
 }
 
@@ -584,15 +585,19 @@ int Paginator::batchTarget() const
     return latest;
 }
 
-void Paginator::measurePiece(const QString& piece)
+void Paginator::measurePiece(QString piece)
 {
     // When the new piece can change how the text before it wraps, the count
     // after the last piece is measured now, with the text ending there.
     if (!m_pending.empty() && m_pending.back() == m_end && !breaksAnyway(m_end, piece))
         process(m_end);
 
-    m_buffer += piece;
     m_end += int(piece.size());
+    // A piece after text all paginated becomes the buffer: not copied.
+    if (m_buffer.isEmpty())
+        m_buffer = std::move(piece);
+    else
+        m_buffer += piece;
     m_pending.push_back(m_end);
     if (m_pending.size() > 1 && m_end - m_frontier > BatchChars)
         process(batchTarget());
@@ -622,7 +627,14 @@ void Paginator::compact()
 {
     const int consumed = m_head - m_base;
     if (consumed > (1 << 16) && consumed > m_buffer.size() / 2) {
-        m_buffer.remove(0, consumed);
+        // The rest is moved down in place and the room after it let go, so
+        // that a book of one huge piece is not held twice while its pages
+        // are stored.
+        const qsizetype rest = m_buffer.size() - consumed;
+        QChar* text = m_buffer.data();
+        std::memmove(text, text + consumed, std::size_t(rest) * sizeof(QChar));
+        m_buffer.truncate(rest);
+        m_buffer.squeeze();
         m_base = m_head;
     }
 }

@@ -75,7 +75,7 @@ public:
     Paginator(const QFont& font, qreal width, int allowableLines, PageSink sink);
     ~Paginator();
 
-    void addPiece(const QString& piece);
+    void addPiece(QString piece);
     // End of the book: cuts the remaining pages.
     void finish();
     bool stopped() const { return m_stopped; }
@@ -129,7 +129,7 @@ private:
     void scanRuns(int to);
     QList<int> itemCutsIn(int anchor, int from, int to);
 
-    void measurePiece(const QString& piece);
+    void measurePiece(QString piece);
     void measureAhead(qsizetype keep);
     int batchTarget() const;
     QList<LineSpan> layOutStretch(int start, int end, const QList<int>& itemCuts);
