@@ -6,14 +6,11 @@ namespace quillon {
 
 ParagraphPrefetch::ParagraphPrefetch(const QFont& font, qreal width, int threads, int maxLength)
     : m_font(font)
+    , m_fontDescription(font.toString())
+    , m_threadCount(std::max(1, threads))
     , m_width(width)
     , m_maxLength(maxLength)
 {
-    for (int i = 0; i < std::max(1, threads); ++i) {
-        QFont own;
-        own.fromString(font.toString());
-        m_workerFonts.push_back(own);
-    }
 }
 
 ParagraphPrefetch::~ParagraphPrefetch()
@@ -73,10 +70,8 @@ void ParagraphPrefetch::submit()
             m_jobs.push_back(std::move(job));
         }
         m_queued.notify_one();
-        if (m_threads.empty()) {
-            for (const QFont& font : m_workerFonts)
-                m_threads.emplace_back([this, &font] { work(font); });
-        }
+        while (int(m_threads.size()) < m_threadCount)
+            m_threads.emplace_back([this] { work(); });
     }
     m_paragraph.clear();
     m_tooLong = false;
@@ -131,8 +126,10 @@ qsizetype ParagraphPrefetch::waitingCharacters() const
     return m_waitingCharacters;
 }
 
-void ParagraphPrefetch::work(const QFont& font)
+void ParagraphPrefetch::work()
 {
+    QFont font;
+    font.fromString(m_fontDescription);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_queued.wait(lock, [this] { return m_ending || m_nextQueued < m_jobs.size(); });

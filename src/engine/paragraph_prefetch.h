@@ -10,9 +10,10 @@
 // exactly that stretch, with no item cuts of its own, itself: through the
 // same function, giving the same lines. Anything else it lays out itself.
 //
-// Each worker lays out with a QFont of its own, made from the paginator's
-// font's description: copies of one QFont share caches that each thread
-// would fill.
+// Each worker lays out with a QFont of its own, made on its thread from the
+// paginator's font's description and let go there: copies of one QFont
+// share caches that each thread would fill, and a thread's font engines
+// belong to that thread.
 #include "page_layout.h"
 
 #include <QFont>
@@ -61,10 +62,11 @@ private:
     void addToParagraph(QStringView text);
     void submit();
     void layOutNextJob(std::unique_lock<std::mutex>& lock, const QFont& font);
-    void work(const QFont& font);
+    void work();
 
     const QFont m_font; // for paragraphs laid out on the calling thread
-    std::vector<QFont> m_workerFonts;
+    const QString m_fontDescription;
+    const int m_threadCount;
     const qreal m_width;
     const int m_maxLength;
     std::vector<std::thread> m_threads;
