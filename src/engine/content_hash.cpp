@@ -47,6 +47,8 @@ void ContentHash::addWord(std::uint64_t word)
 
 void ContentHash::add(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return; // its data may be null, which memcpy must not see
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     qsizetype size = bytes.size();
     m_length += std::uint64_t(size);
@@ -64,7 +66,8 @@ void ContentHash::add(QByteArrayView bytes)
     }
     for (; size >= 8; data += 8, size -= 8)
         addWord(littleEndianWord(data));
-    std::memcpy(m_tail + m_tailLength, data, std::size_t(size));
+    if (size > 0)
+        std::memcpy(m_tail + m_tailLength, data, std::size_t(size));
     m_tailLength += int(size);
 }
 
