@@ -552,7 +552,8 @@ void Paginator::addPiece(QString piece)
         return;
     }
     if (!m_prefetch)
-        m_prefetch = std::make_unique<ParagraphPrefetch>(m_font, m_width, m_measuringThreads, m_windowLength);
+        m_prefetch = std::make_unique<ParagraphPrefetch>(m_font, m_width, m_measuringThreads, m_windowLength,
+                                                         m_lookAheadLength / 2);
     m_prefetch->append(piece);
     m_aheadLength += piece.size();
     m_ahead.push_back(std::move(piece));

@@ -4,12 +4,14 @@
 
 namespace quillon {
 
-ParagraphPrefetch::ParagraphPrefetch(const QFont& font, qreal width, int threads, int maxLength)
+ParagraphPrefetch::ParagraphPrefetch(const QFont& font, qreal width, int threads, int maxLength,
+                                     qsizetype startLength)
     : m_font(font)
     , m_fontDescription(font.toString())
     , m_threadCount(std::max(1, threads))
     , m_width(width)
     , m_maxLength(maxLength)
+    , m_startLength(startLength)
 {
 }
 
@@ -57,21 +59,25 @@ void ParagraphPrefetch::addToParagraph(QStringView text)
     m_paragraph += text;
 }
 
-// Queues the completed paragraph, and starts the workers with the first.
+// Queues the completed paragraph, and starts the workers once enough wait.
 void ParagraphPrefetch::submit()
 {
     if (!m_paragraph.isEmpty() && !m_tooLong) {
         auto job = std::make_shared<Job>();
         job->start = m_paragraphStart;
         job->text = m_paragraph;
+        qsizetype waiting = 0;
         {
             const std::lock_guard lock(m_mutex);
             m_waitingCharacters += job->text.size();
+            waiting = m_waitingCharacters;
             m_jobs.push_back(std::move(job));
         }
         m_queued.notify_one();
-        while (int(m_threads.size()) < m_threadCount)
-            m_threads.emplace_back([this] { work(); });
+        if (m_threads.empty() && waiting >= m_startLength) {
+            while (int(m_threads.size()) < m_threadCount)
+                m_threads.emplace_back([this] { work(); });
+        }
     }
     m_paragraph.clear();
     m_tooLong = false;

@@ -33,8 +33,10 @@ namespace quillon {
 class ParagraphPrefetch {
 public:
     // Lays out paragraphs of up to maxLength characters on `threads` workers
-    // (at least one), started with the first paragraph.
-    ParagraphPrefetch(const QFont& font, qreal width, int threads, int maxLength);
+    // (at least one). The workers start once paragraphs of startLength
+    // characters wait: a short book is laid out sooner than threads start
+    // and load their fonts.
+    ParagraphPrefetch(const QFont& font, qreal width, int threads, int maxLength, qsizetype startLength);
     // Waits for the paragraphs being laid out; drops the others.
     ~ParagraphPrefetch();
     ParagraphPrefetch(const ParagraphPrefetch&) = delete;
@@ -69,6 +71,7 @@ private:
     const int m_threadCount;
     const qreal m_width;
     const int m_maxLength;
+    const qsizetype m_startLength;
     std::vector<std::thread> m_threads;
 
     // The paragraph that the pieces appended so far end in.
