@@ -5,6 +5,11 @@
 //   quillon-bench compare FILE [same options] [--repeat N] [--reference]
 //       also times one plain QTextLayout pass over the same paragraphs and,
 //       with --reference, the straightforward measuring page
+//   quillon-bench reopen FILE [same options] [--cache DIR] [--repeat N]
+//       paginates FILE cold, then again from the page breaks it kept in DIR
+//       (whose entries are forgotten first; a temporary folder without it);
+//       prints "cold_ms=T warm_ms=T pages=N", medians of N runs, and fails
+//       unless both give the same pages
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
 //   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word] [--repeat N]
@@ -34,6 +39,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextLayout>
 
 #include <benchmark/benchmark.h>
@@ -63,6 +69,7 @@ struct Options {
     QString text;
     CaseRule caseRule = CaseRule::Ignore;
     WordRule wordRule = WordRule::AnyText;
+    QString cache;
 };
 
 Options parseOptions(const QStringList& args)
@@ -83,6 +90,8 @@ Options parseOptions(const QStringList& args)
             options.bytes = value.toLongLong(), ++i;
         else if (arg == u"--words")
             options.words = value, ++i;
+        else if (arg == u"--cache")
+            options.cache = value, ++i;
         else if (arg == u"--shape")
             options.shape = value, ++i;
         else if (arg == u"--text")
@@ -153,6 +162,34 @@ int compare(const Options& options)
         std::printf("reference_pages=%d reference_ms=%.0f reference_ratio=%.2f\n", referencePages, reference,
                     reference / layout);
     }
+    return 0;
+}
+
+int reopen(const Options& options)
+{
+    const QFont font = fontOf(options);
+    QTemporaryDir scratch;
+    const QString cache = options.cache.isEmpty() ? scratch.filePath(QStringLiteral("page-breaks")) : options.cache;
+    std::vector<double> coldTimes, warmTimes;
+    int pages = 0;
+    for (int i = 0; i < options.repeat; ++i) {
+        // Without its index the cache holds no entry: the first run measures.
+        QFile::remove(cache + QStringLiteral("/index"));
+        const PaginationRun cold = paginateFile(options.file, options.page, font, cache);
+        const PaginationRun warm = paginateFile(options.file, options.page, font, cache);
+        if (!cold.loaded || !warm.loaded) {
+            std::fprintf(stderr, "cannot paginate %s\n", qPrintable(options.file));
+            return 1;
+        }
+        if (cold.pageArray != warm.pageArray) {
+            std::fprintf(stderr, "the pages from the cache differ from the pages measured\n");
+            return 1;
+        }
+        pages = cold.pages;
+        coldTimes.push_back(cold.milliseconds);
+        warmTimes.push_back(warm.milliseconds);
+    }
+    std::printf("cold_ms=%.0f warm_ms=%.1f pages=%d\n", median(coldTimes), median(warmTimes), pages);
     return 0;
 }
 
@@ -276,6 +313,8 @@ int main(int argc, char** argv)
         return memory(options);
     if (command == u"search")
         return search(options);
+    if (command == u"reopen")
+        return reopen(options);
     if (command == u"generate")
         return generate(options);
     if (command == u"index")
@@ -283,7 +322,7 @@ int main(int argc, char** argv)
     if (command == u"convert")
         return convert(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|memory|index|search|generate|convert|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|reopen|memory|index|search|generate|convert|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

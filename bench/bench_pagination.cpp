@@ -17,9 +17,10 @@ HeadlessReader::HeadlessReader(const QFont& font, const QSizeF& page)
     view.setPageSize(ReadingWindow::Main, page);
 }
 
-PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font)
+PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font, const QString& cacheDirectory)
 {
     HeadlessReader reader(font, page);
+    reader.pagination.setPageBreakCacheDirectory(cacheDirectory);
     PaginationRun run;
     qint32 numberOfPages = 0;
     QElapsedTimer timer;
@@ -27,6 +28,7 @@ PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont&
     run.loaded = reader.pagination.LoadBook(path, FileTypeCode::Text, numberOfPages);
     run.milliseconds = double(timer.nsecsElapsed()) / 1e6;
     run.pages = numberOfPages;
+    run.pageArray = std::move(reader.pages.PageArray);
     return run;
 }
 

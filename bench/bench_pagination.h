@@ -33,10 +33,14 @@ struct PaginationRun {
     bool loaded = false;
     int pages = 0;
     double milliseconds = 0;
+    QStringList pageArray;
 };
 
-// Runs the reader's own loader (reading, measuring, storing pages).
-PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font);
+// Runs the reader's own loader (reading, measuring, storing pages). The page
+// breaks are kept in and taken from cacheDirectory; with none, every run
+// measures.
+PaginationRun paginateFile(const QString& path, const QSizeF& page, const QFont& font,
+                           const QString& cacheDirectory = QString());
 
 // The book's running text split into paragraphs, as the pages lay them out.
 QStringList paragraphsOfFile(const QString& path);

@@ -1,15 +1,21 @@
 // Loading a book into pages: the stored page format, the reading position,
 // the page limit, progress and time-sliced events, and re-pagination.
 #include "book_generator.h"
+#include "engine/content_hash.h"
+#include "engine/page_break_cache.h"
 #include "engine/page_layout.h"
 #include "library/preference_file.h"
 #include "reader_rig.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
 
 using namespace quillon;
 using namespace quillon::test;
@@ -22,7 +28,10 @@ protected:
     {
         view.setMainPageWidth(400);
         setLinesPerPage(20);
+        pagination.setPageBreakCacheDirectory(cacheDirectory());
     }
+
+    QString cacheDirectory() const { return dir.filePath(QStringLiteral("cache/page-breaks")); }
 
     // Page height that gives `lines` lines of book text.
     void setLinesPerPage(int lines) { view.setMainPageHeight((lines + 5) * pageLineHeight(font.font())); }
@@ -291,4 +300,99 @@ TEST_F(PaginationTest, ListedBookBringsItsFontOnlyWhenOpened)
     session.setDisplayFont(reading);
     ASSERT_TRUE(session.LoadBookWithPreferences(path, 1, ChangeFonts::No));
     EXPECT_EQ(font.name, QStringLiteral("DejaVu Sans"));
+}
+
+namespace {
+
+// The book text of a stored page: its decorations left out.
+QString bookTextOf(const QString& stored, const QString& spaces, qint32 number)
+{
+    return stored.mid(4, stored.size() - 8 - spaces.size() - QString::number(number).size());
+}
+
+} // namespace
+
+// Reopening at the same size and font takes the pages from the stored
+// breaks, byte for byte as measured; breaks that do not fit the book's text
+// exactly are not used, and the book is measured anew.
+TEST_F(PaginationTest, ReopensFromTheStoredBreaks)
+{
+    const QByteArray bytes = sampleBook(40000);
+    const QString path = writeBook(bytes);
+    ASSERT_TRUE(load(path));
+    const QStringList measured = pages.PageArray;
+    ASSERT_GT(measured.size(), 3);
+    ASSERT_TRUE(load(path));
+    EXPECT_TRUE(pages.PageArray == measured);
+
+    QString text;
+    QList<qint32> lengths;
+    for (qint32 i = 0; i < measured.size(); ++i) {
+        text += bookTextOf(measured[i], pages.SpaceString, i + 1);
+        lengths.append(qint32(text.size()) - std::accumulate(lengths.begin(), lengths.end(), 0));
+    }
+    QList<qint32> shifted = lengths;
+    shifted[0] += 1;
+    shifted[1] -= 1;
+    QStringList shiftedPages;
+    for (qint32 i = 0, at = 0; i < shifted.size(); at += shifted[i], ++i)
+        shiftedPages.append(storedPageText(text.mid(at, shifted[i]), pages.SpaceString, i + 1));
+
+    const QByteArray key = PageBreakKey{ContentHash::of(bytes), false, font.font(), view.mainPage().width(),
+                                        pages.AllowableLines, pages.SpaceString}
+                               .serialized();
+    const struct {
+        const char* name;
+        QList<qint32> cuts;
+        QStringList pages;
+    } cases[] = {
+        {"breaks that fit the text are taken as they stand", shifted, shiftedPages},
+        {"breaks that end before the text", lengths.first(lengths.size() - 1), measured},
+        {"breaks that reach beyond the text", lengths + QList<qint32>{5}, measured},
+    };
+    for (const auto& c : cases) {
+        PageBreakCache(rig.platform.fileSystem, cacheDirectory()).store(key, c.cuts);
+        ASSERT_TRUE(load(path)) << c.name;
+        EXPECT_TRUE(pages.PageArray == c.pages) << c.name;
+    }
+}
+
+// A cache directory that is missing and cannot be made, read-only or full,
+// unreadable or deleted between loads only costs measuring again: the pages
+// are the same and the reader is told nothing.
+TEST_F(PaginationTest, WorksWhateverBecomesOfTheCache)
+{
+    const QString path = writeBook(sampleBook(40000));
+    pagination.setPageBreakCacheDirectory(QString());
+    ASSERT_TRUE(load(path));
+    const QStringList measured = pages.PageArray;
+
+    FaultyFileSystem& files = rig.platform.fileSystem;
+    const QString cache = QStringLiteral("page-breaks");
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<void(const QString&)> between;
+    } cases[] = {
+        {"missing and cannot be made", [&] { files.failOn(FileOperation::MakeDirectory, cache); }, nullptr},
+        {"read-only or full", [&] { files.failOn(FileOperation::ReplaceFileAtomically, cache); }, nullptr},
+        {"unreadable", [&] { files.failOn(FileOperation::ReadFile, cache); }, nullptr},
+        {"deleted between loads", nullptr, [](const QString& directory) { QDir(directory).removeRecursively(); }},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        const QString directory = dir.filePath(QStringLiteral("cache-%1/page-breaks").arg(++run));
+        pagination.setPageBreakCacheDirectory(directory);
+        if (c.before)
+            c.before();
+        ASSERT_TRUE(load(path)) << c.name;
+        EXPECT_TRUE(pages.PageArray == measured) << c.name;
+        if (c.between)
+            c.between(directory);
+        ASSERT_TRUE(load(path)) << c.name;
+        EXPECT_TRUE(pages.PageArray == measured) << c.name;
+        files.clearFaults();
+    }
+    EXPECT_GT(files.injectedFailures, 0);
+    EXPECT_TRUE(rig.platform.messageBox.calls.isEmpty());
 }

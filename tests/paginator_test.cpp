@@ -33,8 +33,14 @@ QFont font(const char* family, double size)
     return f;
 }
 
+// Threads that lay paragraphs out ahead of the fill loop, reading a short
+// way ahead so that reading and measuring take turns often; 0 measures all
+// on the calling thread.
+constexpr int MeasuringThreads[] = {0, 1, 2, 4};
+constexpr int ShortLookAhead = 1500;
+
 QStringList fastPages(const QStringList& pieces, const QFont& f, qreal width, int lines,
-                      int windowLength = Paginator::MaxWindowLength)
+                      int windowLength = Paginator::MaxWindowLength, int threads = 2)
 {
     QStringList pages;
     Paginator paginator(f, width, lines, [&](const QString& text, int amount) {
@@ -43,6 +49,8 @@ QStringList fastPages(const QStringList& pieces, const QFont& f, qreal width, in
         return true;
     });
     paginator.setWindowLength(windowLength);
+    paginator.setMeasuringThreads(threads);
+    paginator.setLookAheadLength(ShortLookAhead);
     for (const QString& piece : pieces)
         paginator.addPiece(piece);
     paginator.finish();
@@ -102,20 +110,23 @@ struct Page {
 };
 
 // Expects the fast paginator's pages, cut with windows of every given
-// length, to be the reference's.
+// length and with every number of measuring threads, to be the reference's.
 void expectReferencePages(const char* corpus, const QStringList& pieces, const Page& format,
                           std::initializer_list<int> windowLengths)
 {
     const QFont f = font(format.family, format.size);
     const QStringList expected = referencePages(pieces, f, format.width, format.lines);
     for (const int window : windowLengths) {
-        SCOPED_TRACE(testing::Message() << corpus << " / " << format.family << " " << format.size << " "
-                                        << format.width << " x " << format.lines << " / window " << window);
-        const QStringList actual = fastPages(pieces, f, format.width, format.lines, window);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (qsizetype i = 0; i < actual.size(); ++i)
-            ASSERT_EQ(actual[i], expected[i]) << "page " << i + 1;
-        EXPECT_EQ(actual.join(QString()), pieces.join(QString())) << "text lost or doubled";
+        for (const int threads : MeasuringThreads) {
+            SCOPED_TRACE(testing::Message() << corpus << " / " << format.family << " " << format.size << " "
+                                            << format.width << " x " << format.lines << " / window " << window
+                                            << " / threads " << threads);
+            const QStringList actual = fastPages(pieces, f, format.width, format.lines, window, threads);
+            ASSERT_EQ(actual.size(), expected.size());
+            for (qsizetype i = 0; i < actual.size(); ++i)
+                ASSERT_EQ(actual[i], expected[i]) << "page " << i + 1;
+            EXPECT_EQ(actual.join(QString()), pieces.join(QString())) << "text lost or doubled";
+        }
     }
 }
 
@@ -224,7 +235,8 @@ QList<Corpus> corpora()
 } // namespace
 
 // The fast paginator must agree with the reference page for page, for every
-// book shape, font, width and page length, and whatever the window length.
+// book shape, font, width and page length, whatever the window length and
+// however many threads measure.
 TEST(PaginatorTest, SamePagesAsTheReference)
 {
     const Page formats[] = {

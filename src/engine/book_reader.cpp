@@ -1,9 +1,11 @@
 #include "book_reader.h"
 
+#include "content_hash.h"
 #include "platform/file_system.h"
 #include "text_decoding.h"
 
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
@@ -13,23 +15,28 @@ constexpr qint64 ChunkSize = 256 * 1024;
 constexpr int LineFeedTestLines = 50;
 
 // Streams the file once to choose its encoding: a byte-order mark names it,
-// else UTF-8 when every byte after a UTF-8 mark is valid UTF-8.
-std::optional<ByteOrderMark> chooseEncoding(QIODevice& file)
+// else UTF-8 when every byte after a UTF-8 mark is valid UTF-8. With a hash,
+// every byte of the file is added to it on the way.
+std::optional<ByteOrderMark> chooseEncoding(QIODevice& file, ContentHash* hash)
 {
     QByteArray chunk = file.read(ChunkSize);
+    if (hash)
+        hash->add(chunk);
     ByteOrderMark mark = byteOrderMarkOf(chunk);
-    if (mark.encoding != TextEncoding::Utf8)
-        return mark;
+    bool validating = mark.encoding == TextEncoding::Utf8;
     Utf8Validator validator;
-    validator.add(QByteArrayView(chunk).sliced(mark.length));
-    while (!file.atEnd()) {
+    if (validating)
+        validator.add(QByteArrayView(chunk).sliced(mark.length));
+    while (!file.atEnd() && (validating || hash)) {
         chunk = file.read(ChunkSize);
         if (chunk.isEmpty())
             return std::nullopt;
-        if (!validator.add(chunk))
-            break;
+        if (hash)
+            hash->add(chunk);
+        if (validating && !validator.add(chunk))
+            validating = false;
     }
-    if (!validator.finish())
+    if (mark.encoding == TextEncoding::Utf8 && !validator.finish())
         mark.encoding = TextEncoding::Windows1252;
     return mark;
 }
@@ -83,7 +90,7 @@ BookLineReader::BookLineReader(FileSystem& files)
 
 BookLineReader::~BookLineReader() = default;
 
-bool BookLineReader::open(const QString& path)
+bool BookLineReader::open(const QString& path, ContentHashing hashing)
 {
     // The file is read twice, the first time only to choose its encoding;
     // a file system need not offer seeking, so it is opened twice.
@@ -92,7 +99,9 @@ bool BookLineReader::open(const QString& path)
     std::unique_ptr<QIODevice> probe = m_files.openForReading(path);
     if (!probe)
         return false;
-    const std::optional<ByteOrderMark> mark = chooseEncoding(*probe);
+    ContentHash hash;
+    const std::optional<ByteOrderMark> mark =
+        chooseEncoding(*probe, hashing == ContentHashing::Compute ? &hash : nullptr);
     probe.reset();
     if (!mark)
         return false;
@@ -101,6 +110,7 @@ bool BookLineReader::open(const QString& path)
         return false;
     m_decoder = std::make_unique<TextDecoder>(mark->encoding);
     m_byteLength = m_files.fileSize(path);
+    m_contentHash = hashing == ContentHashing::Compute ? hash.result() : QByteArray();
     m_text.clear();
     m_pos = 0;
     m_scanned = 0;
@@ -158,25 +168,38 @@ QString BookLineReader::readLine()
         // A CR at the very end of the buffer may still be followed by a LF.
         const bool breakSettled = end + 1 < size || (end < size && text[end] == u'\n') || m_sourceDone;
         if (end < size && breakSettled) {
-            QString line = m_text.mid(m_pos, end - m_pos);
-            m_pos = end + 1;
-            if (text[end] == u'\r' && m_pos < size && text[m_pos] == u'\n')
-                ++m_pos;
-            m_scanned = m_pos;
+            const qsizetype next = end + (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n' ? 2 : 1);
+            QString line = takeLine(end, next);
             if (m_pos >= m_text.size() && !m_sourceDone)
                 fillBuffer();
             return line;
         }
-        if (m_sourceDone) {
-            QString line = m_text.mid(m_pos);
-            m_pos = m_scanned = m_text.size();
-            return line;
-        }
+        if (m_sourceDone)
+            return takeLine(size, size);
         fillBuffer();
     }
 }
 
-QString pieceForLine(const QString& line, bool needLineFeeds)
+// The text from the read position to end; reading goes on at next. A line
+// that is most of the buffer takes the buffer itself, so that a book of one
+// huge line is not held twice.
+QString BookLineReader::takeLine(qsizetype end, qsizetype next)
+{
+    QString line;
+    if (m_pos == 0 && end > m_text.size() / 2) {
+        line = std::exchange(m_text, QString());
+        m_text = line.mid(next);
+        line.truncate(end);
+        m_pos = 0;
+    } else {
+        line = m_text.mid(m_pos, end - m_pos);
+        m_pos = next;
+    }
+    m_scanned = m_pos;
+    return line;
+}
+
+QString pieceForLine(QString line, bool needLineFeeds)
 {
     static const QString paragraphBreak = QStringLiteral("\r\n");
     if (line.isEmpty())
@@ -184,14 +207,14 @@ QString pieceForLine(const QString& line, bool needLineFeeds)
     const QChar last = line.back();
     const bool sentenceEnd = last == QLatin1Char('.') || last == QLatin1Char('!') || last == QLatin1Char('?');
     if (sentenceEnd && !needLineFeeds)
-        return line + paragraphBreak;
-    return line + QLatin1Char(' ');
+        return line += paragraphBreak;
+    return line += QLatin1Char(' ');
 }
 
-bool BookPieceReader::open(const QString& path, bool needLineFeeds)
+bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashing hashing)
 {
     m_needLineFeeds = needLineFeeds;
-    return m_lines.open(path);
+    return m_lines.open(path, hashing);
 }
 
 QString BookPieceReader::nextPiece()

@@ -40,6 +40,11 @@ bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile);
 // separate.
 QString fileNameOf(const QString& path);
 
+// Whether opening a book also fingerprints its bytes (see content_hash.h).
+// The bytes are read once anyway to choose the encoding; hashing them then
+// costs little more.
+enum class ContentHashing { Skip, Compute };
+
 // Reads the lines of a book file as decoded text (see text_decoding.h for
 // how its encoding is chosen).
 class BookLineReader {
@@ -48,16 +53,19 @@ public:
     explicit BookLineReader(FileSystem& files);
     ~BookLineReader();
 
-    bool open(const QString& path);
+    bool open(const QString& path, ContentHashing hashing = ContentHashing::Skip);
     bool atEnd() const;
     // The next line without its break. Call only when !atEnd().
     QString readLine();
     // True once a read from the device failed.
     bool failed() const { return m_failed; }
     qint64 byteLength() const { return m_byteLength; }
+    // The fingerprint of the file's bytes when open() computed one.
+    const QByteArray& contentHash() const { return m_contentHash; }
 
 private:
     bool fillBuffer();
+    QString takeLine(qsizetype end, qsizetype next);
 
     FileSystem& m_files;
     std::unique_ptr<QIODevice> m_device;
@@ -68,6 +76,7 @@ private:
     bool m_sourceDone = false;
     bool m_failed = false;
     qint64 m_byteLength = 0;
+    QByteArray m_contentHash;
 };
 
 // The text pieces of a book, in order, as the loader appends them.
@@ -78,11 +87,12 @@ public:
     {
     }
     // needLineFeeds is DoWeNeedLineFeeds' answer for the file.
-    bool open(const QString& path, bool needLineFeeds);
+    bool open(const QString& path, bool needLineFeeds, ContentHashing hashing = ContentHashing::Skip);
     bool atEnd() const { return m_lines.atEnd(); }
     QString nextPiece();
     bool failed() const { return m_lines.failed(); }
     qint64 byteLength() const { return m_lines.byteLength(); }
+    const QByteArray& contentHash() const { return m_lines.contentHash(); }
 
 private:
     BookLineReader m_lines;
@@ -90,6 +100,6 @@ private:
 };
 
 // The piece that one book line becomes.
-QString pieceForLine(const QString& line, bool needLineFeeds);
+QString pieceForLine(QString line, bool needLineFeeds);
 
 } // namespace quillon

@@ -1,6 +1,7 @@
 #include "pagination.h"
 
 #include "book_reader.h"
+#include "page_break_cache.h"
 #include "page_display.h"
 #include "page_layout.h"
 #include "paginator.h"
@@ -10,6 +11,8 @@
 #include "session/session_view.h"
 
 #include <QFontMetricsF>
+
+#include <optional>
 
 namespace quillon {
 
@@ -69,6 +72,7 @@ Pagination::Pagination(PageState& pages, DisplayFont& font, SessionView& view, P
     , m_display(display)
     , m_events(events)
     , m_files(files)
+    , m_pageBreakCacheDirectory(PageBreakCache::standardDirectory())
 {
 }
 
@@ -111,6 +115,110 @@ void Pagination::CleanUpModGUI(LoadStage stage, qint16& AllowableLines, QString&
     }
 }
 
+namespace {
+
+// Takes the pages of a load as they are cut, by measuring or from stored
+// cuts alike: stores their texts, finds the page of the reading position and
+// shows the progress.
+class PageCollector {
+public:
+    PageCollector(const PageState& pages, SessionView& view, TimeSlicedPump& events, qint64 fileLength)
+        : m_view(view)
+        , m_events(events)
+        , m_spaceString(pages.SpaceString)
+        , m_position(pages.BookmarkPosition)
+        , m_showProgress(!pages.FullScreenMode)
+        , m_fileLength(fileLength)
+    {
+    }
+
+    bool take(const QString& text, int amountRemoved)
+    {
+        if (texts.size() >= MaxPageCount) {
+            tooManyPages = true;
+            return false;
+        }
+        QString stored = storedPageText(text, m_spaceString, qint32(texts.size()) + 1);
+        // The reading position counts stored page texts, as it is written.
+        if (startPage == 0 && m_position >= storedCharacters && m_position < storedCharacters + stored.size())
+            startPage = qint32(texts.size()) + 1;
+        storedCharacters += stored.size();
+        m_bookCharacters += amountRemoved;
+        texts.append(std::move(stored));
+        lengths.append(amountRemoved);
+        if (m_showProgress)
+            m_view.setPageLabel(progressCaption(m_bookCharacters, m_fileLength));
+        m_events.maybeProcess();
+        return true;
+    }
+
+    // The book is read to its end: the last pages show no progress.
+    void endOfReading() { m_showProgress = false; }
+
+    QStringList texts;
+    QList<qint32> lengths;       // book text of each page, for the cache
+    qint64 storedCharacters = 0; // stored page texts so far, decorations included
+    qint32 startPage = 0;
+    bool tooManyPages = false;
+
+private:
+    SessionView& m_view;
+    TimeSlicedPump& m_events;
+    const QString m_spaceString;
+    const qint32 m_position;
+    bool m_showProgress;
+    const qint64 m_fileLength;
+    qint64 m_bookCharacters = 0; // book text taken so far, for the progress
+};
+
+// Measures the book's text into pages.
+void measurePages(BookPieceReader& reader, PageCollector& collector, TimeSlicedPump& events, const QFont& font,
+                  qreal width, int allowableLines)
+{
+    Paginator paginator(font, width, allowableLines,
+                        [&collector](const QString& text, int amount) { return collector.take(text, amount); });
+    // Events get through inside a long paragraph too, between its windows.
+    paginator.setProgress([&events] { events.maybeProcess(); });
+    while (!reader.atEnd() && !paginator.stopped()) {
+        paginator.addPiece(reader.nextPiece());
+        events.maybeProcess();
+    }
+    collector.endOfReading();
+    if (!paginator.stopped())
+        paginator.finish();
+}
+
+// Cuts the book's text where a pagination cut it before. False, with some
+// pages taken, when the text does not end exactly where the last cut does.
+bool cutStoredPages(BookPieceReader& reader, const QList<qint32>& cuts, PageCollector& collector)
+{
+    QString text;
+    qsizetype head = 0; // start of the text not yet taken
+    qsizetype page = 0;
+    while (!reader.atEnd() && page < cuts.size()) {
+        text += reader.nextPiece();
+        if (reader.atEnd())
+            collector.endOfReading();
+        for (; page < cuts.size() && text.size() - head >= cuts[page]; ++page) {
+            if (!collector.take(text.mid(head, cuts[page]), cuts[page]))
+                return false;
+            head += cuts[page];
+        }
+        if (head > (1 << 16) && head > text.size() / 2) {
+            text.remove(0, head);
+            head = 0;
+        }
+    }
+    return page == cuts.size() && reader.atEnd() && head == text.size();
+}
+
+} // namespace
+
+void Pagination::setPageBreakCacheDirectory(const QString& directory)
+{
+    m_pageBreakCacheDirectory = directory;
+}
+
 bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages)
 {
     Q_UNUSED(FileType);
@@ -128,67 +236,52 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
         endOfLoadToolbar();
         return false;
     };
-    if (!reader.open(NameOfBookFile, needLineFeeds))
+    if (!reader.open(NameOfBookFile, needLineFeeds, ContentHashing::Compute))
         return fail(LoadFailure::Unreadable);
     if (!m_pages.FullScreenMode)
         m_view.setPageLabelVisible(true);
 
     const ReadingWindow filled = m_pages.FullScreenMode ? ReadingWindow::FullScreen : ReadingWindow::Main;
-    const qint64 fileLength = reader.byteLength();
+    const QFont font = m_font.font();
+    const qreal width = m_view.pageSize(filled).width();
+    const QByteArray key =
+        PageBreakKey{reader.contentHash(), needLineFeeds, font, width, m_pages.AllowableLines, m_pages.SpaceString}
+            .serialized();
+    PageBreakCache cache(m_files, m_pageBreakCacheDirectory);
     TimeSlicedPump events(m_events);
-    QStringList pages;
-    qint64 bookCharacters = 0;   // book text taken so far, for the progress
-    qint64 storedCharacters = 0; // stored page texts so far, decorations included
-    qint32 startPage = 0;
-    bool tooManyPages = false;
-    bool readingLoop = true;
-    const QString spaceString = m_pages.SpaceString;
-    const qint32 position = m_pages.BookmarkPosition;
+    std::optional<PageCollector> collector;
+    collector.emplace(m_pages, m_view, events, reader.byteLength());
 
-    auto takePage = [&](const QString& text, int amountRemoved) {
-        if (pages.size() >= MaxPageCount) {
-            tooManyPages = true;
-            return false;
-        }
-        QString stored = storedPageText(text, spaceString, qint32(pages.size()) + 1);
-        // The reading position counts stored page texts, as it is written.
-        if (startPage == 0 && position >= storedCharacters && position < storedCharacters + stored.size())
-            startPage = qint32(pages.size()) + 1;
-        storedCharacters += stored.size();
-        bookCharacters += amountRemoved;
-        pages.append(std::move(stored));
-        if (readingLoop && !m_pages.FullScreenMode)
-            m_view.setPageLabel(progressCaption(bookCharacters, fileLength));
-        events.maybeProcess();
-        return true;
-    };
-
-    Paginator paginator(m_font.font(), m_view.pageSize(filled).width(), m_pages.AllowableLines, takePage);
-    // Events get through inside a long paragraph too, between its windows.
-    paginator.setProgress([&events] { events.maybeProcess(); });
-    while (!reader.atEnd() && !paginator.stopped()) {
-        paginator.addPiece(reader.nextPiece());
-        events.maybeProcess();
+    std::optional<QList<qint32>> cuts = cache.find(key, MaxPageCount);
+    if (cuts && !cutStoredPages(reader, *cuts, *collector) && !reader.failed()) {
+        // Stored cuts that do not fit the text are not used: measured anew.
+        cuts.reset();
+        collector.emplace(m_pages, m_view, events, reader.byteLength());
+        if (!reader.open(NameOfBookFile, needLineFeeds))
+            return fail(LoadFailure::Unreadable);
     }
-    readingLoop = false;
-    if (!paginator.stopped())
-        paginator.finish();
-    if (reader.failed() || tooManyPages)
-        return fail(tooManyPages ? LoadFailure::TooManyPages : LoadFailure::Unreadable);
+    if (!cuts)
+        measurePages(reader, *collector, events, font, width, m_pages.AllowableLines);
+    if (reader.failed() || collector->tooManyPages)
+        return fail(collector->tooManyPages ? LoadFailure::TooManyPages : LoadFailure::Unreadable);
 
-    NumberOfPages = qint32(pages.size());
-    m_pages.PageArray = std::move(pages);
+    NumberOfPages = qint32(collector->texts.size());
+    m_pages.PageArray = std::move(collector->texts);
     m_pages.PageCount = qint16(NumberOfPages);
     m_pages.LoadRunning = false;
 
+    const qint32 position = m_pages.BookmarkPosition;
     qint32 shown = 1;
-    if (position != 0 && startPage != 0)
-        shown = startPage;
-    else if (position > 0 && position >= storedCharacters && NumberOfPages > 0)
+    if (position != 0 && collector->startPage != 0)
+        shown = collector->startPage;
+    else if (position > 0 && position >= collector->storedCharacters && NumberOfPages > 0)
         shown = NumberOfPages; // the reader had reached the last spread
     m_display.DisplayPages(shown);
     CleanUpModGUI(LoadStage::After, m_pages.AllowableLines, m_pages.SpaceString);
     endOfLoadToolbar();
+    // Kept for the next time, once the pages are on display.
+    if (!cuts)
+        cache.store(key, collector->lengths);
     return true;
 }
 

@@ -4,7 +4,9 @@
 // PageArray with its decorations, and shows the spread of the reading
 // position. Also computes reading positions from pages and back. Progress
 // goes to the page label; events are processed in time slices so the window
-// stays responsive. Reopening the book around a pagination (its
+// stays responsive. Where the pages were cut is kept in a PageBreakCache, so
+// that the same book at the same page size and font is cut again without
+// measuring. Reopening the book around a pagination (its
 // preferences, index and caption) is the reader session's part.
 #include "reader_state.h"
 
@@ -51,6 +53,10 @@ public:
     // PageCount 0, when it cannot be read or has too many pages.
     bool LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages);
     LoadFailure lastFailure() const { return m_failure; }
+    // Where the page breaks of loads are kept (empty: nowhere); the per-user
+    // cache directory unless told otherwise.
+    void setPageBreakCacheDirectory(const QString& directory);
+    const QString& pageBreakCacheDirectory() const { return m_pageBreakCacheDirectory; }
     // Measures the page of the reading window; records the size in
     // PaginatedPageSize.
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
@@ -78,6 +84,7 @@ private:
     EventPump& m_events;
     FileSystem& m_files;
     LoadFailure m_failure = LoadFailure::None;
+    QString m_pageBreakCacheDirectory;
 };
 
 } // namespace quillon

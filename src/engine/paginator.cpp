@@ -1,9 +1,13 @@
 #include "paginator.h"
 
+#include "paragraph_prefetch.h"
+
 #include <QTextBoundaryFinder>
+#include <QThread>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace quillon {
 
@@ -72,7 +76,25 @@ Paginator::Paginator(const QFont& font, qreal width, int allowableLines, PageSin
     , m_width(width)
     , m_allowableLines(std::max(1, allowableLines))
     , m_sink(std::move(sink))
+    , m_measuringThreads(defaultMeasuringThreads())
 {
+}
+
+Paginator::~Paginator() = default;
+
+int Paginator::defaultMeasuringThreads()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void Paginator::setMeasuringThreads(int threads)
+{
+    m_measuringThreads = std::max(0, threads);
+}
+
+void Paginator::setLookAheadLength(int characters)
+{
+    m_lookAheadLength = std::max(1, characters);
 }
 
 void Paginator::setWindowLength(int characters)
@@ -448,8 +470,7 @@ void Paginator::layOutNextWindow(int target)
         QList<int> cuts = itemCutsIn(anchor, start, windowEnd);
         for (int& cut : cuts)
             cut -= start;
-        const QList<LineSpan> spans =
-            layoutParagraphStretch(stream(start, windowEnd).toString(), m_font, m_width, cuts);
+        const QList<LineSpan> spans = layOutStretch(start, windowEnd, cuts);
         for (const LineSpan& span : spans)
             m_lines.push_back({start + span.start, span.length});
         m_laidOutTo = std::max(m_laidOutTo, windowEnd);
@@ -511,20 +532,76 @@ void Paginator::process(int target)
     }
 }
 
-void Paginator::addPiece(const QString& piece)
+// The lines of the stream from start to end, laid out with the item cuts;
+// those of a whole paragraph laid out ahead when there is one.
+QList<LineSpan> Paginator::layOutStretch(int start, int end, const QList<int>& itemCuts)
+{
+    if (m_prefetch && itemCuts.isEmpty()) {
+        if (std::optional<QList<LineSpan>> lines = m_prefetch->take(start, end))
+            return *std::move(lines);
+    }
+    return layoutParagraphStretch(stream(start, end).toString(), m_font, m_width, itemCuts);
+}
+
+void Paginator::addPiece(QString piece)
 {
     if (m_stopped || m_finished)
         return;
+    if (m_measuringThreads == 0) {
+        measurePiece(std::move(piece));
+        return;
+    }
+    if (!m_prefetch)
+        m_prefetch = std::make_unique<ParagraphPrefetch>(m_font, m_width, m_measuringThreads, m_windowLength,
+                                                         m_lookAheadLength / 2);
+    m_prefetch->append(piece);
+    m_aheadLength += piece.size();
+    m_ahead.push_back(std::move(piece));
+    measureAhead(m_lookAheadLength);
+}
+
+// Measures the pieces read ahead until no more than keep characters are left.
+void Paginator::measureAhead(qsizetype keep)
+{
+    while (!m_stopped && m_aheadLength > keep) {
+        QString piece = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        m_aheadLength -= piece.size();
+        measurePiece(std::move(piece));
+    }
+}
+
+// The pending piece end up to which a batch is measured: the last but one,
+// or rather the last before it that ends a paragraph, so that the windows
+// of the batch are whole paragraphs.
+int Paginator::batchTarget() const
+{
+    const int latest = m_pending[m_pending.size() - 2];
+    for (auto end = m_pending.rbegin() + 1; end != m_pending.rend() && *end > m_frontier; ++end) {
+        const QChar last = charAt(*end - 1);
+        const bool crBeforeLf = last == QLatin1Char('\r') && *end < m_end && charAt(*end) == QLatin1Char('\n');
+        if (isLineBreakChar(last) && !crBeforeLf)
+            return *end;
+    }
+    return latest;
+}
+
+void Paginator::measurePiece(QString piece)
+{
     // When the new piece can change how the text before it wraps, the count
     // after the last piece is measured now, with the text ending there.
     if (!m_pending.empty() && m_pending.back() == m_end && !breaksAnyway(m_end, piece))
         process(m_end);
 
-    m_buffer += piece;
     m_end += int(piece.size());
+    // A piece after text all paginated becomes the buffer: not copied.
+    if (m_buffer.isEmpty())
+        m_buffer = std::move(piece);
+    else
+        m_buffer += piece;
     m_pending.push_back(m_end);
     if (m_pending.size() > 1 && m_end - m_frontier > BatchChars)
-        process(m_pending[m_pending.size() - 2]);
+        process(batchTarget());
     compact();
 }
 
@@ -532,8 +609,12 @@ void Paginator::finish()
 {
     if (m_stopped || m_finished)
         return;
+    measureAhead(0);
     m_finished = true;
+    if (m_stopped)
+        return;
     process(m_end);
+    m_prefetch.reset();
     if (!m_stopped && m_head < m_end) {
         // The last page gets all that remains.
         m_sink(stream(m_head, m_end).toString(), m_end - m_head);
@@ -547,7 +628,14 @@ void Paginator::compact()
 {
     const int consumed = m_head - m_base;
     if (consumed > (1 << 16) && consumed > m_buffer.size() / 2) {
-        m_buffer.remove(0, consumed);
+        // The rest is moved down in place and the room after it let go, so
+        // that a book of one huge piece is not held twice while its pages
+        // are stored.
+        const qsizetype rest = m_buffer.size() - consumed;
+        QChar* text = m_buffer.data();
+        std::memmove(text, text + consumed, std::size_t(rest) * sizeof(QChar));
+        m_buffer.truncate(rest);
+        m_buffer.squeeze();
         m_base = m_head;
     }
 }

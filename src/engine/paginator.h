@@ -32,6 +32,13 @@
 // break the following text cannot move; otherwise it is measured with the
 // text ending there. Lines always break through page_layout, as on the
 // visible pages.
+//
+// Measuring on several cores: the pieces are read ahead of the fill loop,
+// and the whole paragraphs among them are laid out on worker threads
+// meanwhile (see ParagraphPrefetch). The fill loop stays as it is; a window
+// that is exactly such a paragraph takes the lines laid out for it, which
+// are the lines it would have laid out itself. Reading ahead is bounded, so
+// the memory is too.
 #include "page_layout.h"
 
 #include <QFont>
@@ -40,9 +47,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quillon {
+
+class ParagraphPrefetch;
 
 class Paginator {
 public:
@@ -57,9 +67,15 @@ public:
     static constexpr int MaxWindowLength = 4000;
     static constexpr int MinWindowLength = 16;
 
-    Paginator(const QFont& font, qreal width, int allowableLines, PageSink sink);
+    // Characters of pieces read ahead of the fill loop while paragraphs are
+    // laid out on worker threads: enough to keep the workers busy, little
+    // beside the book.
+    static constexpr int LookAheadLength = 1 << 16;
 
-    void addPiece(const QString& piece);
+    Paginator(const QFont& font, qreal width, int allowableLines, PageSink sink);
+    ~Paginator();
+
+    void addPiece(QString piece);
     // End of the book: cuts the remaining pages.
     void finish();
     bool stopped() const { return m_stopped; }
@@ -71,6 +87,17 @@ public:
     // more slowly; tests use them to meet window edges often.
     void setWindowLength(int characters);
     int windowLength() const { return m_windowLength; }
+    // Worker threads that lay out paragraphs ahead; 0 lays out everything
+    // on the calling thread. Set it before the first piece; the default is
+    // defaultMeasuringThreads().
+    void setMeasuringThreads(int threads);
+    int measuringThreads() const { return m_measuringThreads; }
+    // One worker per core.
+    static int defaultMeasuringThreads();
+    // Characters read ahead while workers lay out paragraphs (at least 1;
+    // LookAheadLength unless told otherwise). Tests use short ones, so that
+    // measuring and reading ahead take turns often.
+    void setLookAheadLength(int characters);
 
 private:
     struct Line {
@@ -102,6 +129,10 @@ private:
     void scanRuns(int to);
     QList<int> itemCutsIn(int anchor, int from, int to);
 
+    void measurePiece(QString piece);
+    void measureAhead(qsizetype keep);
+    int batchTarget() const;
+    QList<LineSpan> layOutStretch(int start, int end, const QList<int>& itemCuts);
     void process(int target);
     void measureSettled();
     void layOutNextWindow(int target);
@@ -117,6 +148,11 @@ private:
     PageSink m_sink;
     Progress m_progress;
     int m_windowLength = MaxWindowLength;
+    int m_measuringThreads;
+    std::unique_ptr<ParagraphPrefetch> m_prefetch;
+    std::deque<QString> m_ahead; // pieces read ahead, not measured yet
+    qsizetype m_aheadLength = 0;
+    int m_lookAheadLength = LookAheadLength;
     bool m_stopped = false;
     bool m_finished = false;
 
