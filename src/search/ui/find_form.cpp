@@ -30,8 +30,9 @@ FindForm::FindForm(ReaderSession& session, QWidget* mainWindow)
     setObjectName(QStringLiteral("FindForm"));
     setHelpContext(this, HelpContext::Search);
     setWindowTitle(QStringLiteral("String Search"));
-    // Nothing else of the program takes input while the search is up.
-    setWindowModality(Qt::ApplicationModal);
+    // The main window takes no input while the search is up; the help
+    // window that F1 opens still does.
+    setWindowModality(Qt::WindowModal);
     createControls();
     connectControls();
     m_session.addObserver(this);

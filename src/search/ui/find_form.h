@@ -2,9 +2,9 @@
 // FindForm, the "String Search" dialog. It shows the state of the session's
 // search (TextSearch) and forwards its controls to it: the search field
 // with the strings found so far, the origin options, "Match Case", "Find
-// Whole Word Only" and the Find and Cancel buttons. While it is up nothing
-// else of the program takes input; Cancel, Escape and the window manager's
-// close all cancel.
+// Whole Word Only" and the Find and Cancel buttons. While it is up the main
+// window takes no input; Cancel, Escape and the window manager's close all
+// cancel.
 #include "session/session_observer.h"
 
 #include <QDialog>
