@@ -148,8 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Reading reopened = readAsOpened(w);
     Reading expected = opened;
     expected.words.clear();
-    for (const QString& entry : indexListOf(opened.words))
-        expected.words << *indexEntryWord(entry);
+    // An empty word stands for nothing: the index drops it, and so does the
+    // writer.
+    for (const QString& entry : indexListOf(opened.words)) {
+        if (const QString word = *indexEntryWord(entry); !word.isEmpty())
+            expected.words << word;
+    }
     FUZZ_CHECK(sameReading(reopened, expected));
     const std::optional<PreferenceSummary> summaryAfter = ReadPreferenceSummary(w.context, 0);
     FUZZ_CHECK(summaryAfter && summaryAfter->NoteText == summaryBefore->NoteText);

@@ -122,6 +122,8 @@ TEST_F(BookReaderTest, ChoosesTheEncoding)
         {"UTF-16 cut off in a character", QByteArray("\xFF\xFE" "a\0b", 5), {"a\uFFFD "}},
         {"a second mark is text", QByteArray("\xFE\xFF\xFE\xFF\0x", 6), {QStringLiteral("\uFEFFx ")}},
         {"a UTF-16 mark only", "\xFF\xFE", {}},
+        {"UTF-16 surrogates without their partners", QByteArray("\xFF\xFE" "\x00\xD8" "a\0" "\x00\xDC" "\x3D\xD8\x00\xDE", 12),
+         {QStringLiteral("\uFFFDa\uFFFD\U0001F600 ")}},
     };
     for (const PieceCase& c : cases)
         EXPECT_EQ(piecesOf(files, write(c.bytes)), c.pieces) << c.name;
@@ -201,4 +203,19 @@ TEST_F(BookReaderTest, ABookThatCannotBeOpenedIsNotRead)
         EXPECT_FALSE(reader.open(path, false)) << passedOpens;
         EXPECT_EQ(faulty.injectedFailures, 1);
     }
+}
+
+// The program's own files read back the lines they were written with, a
+// first line that begins with U+FEFF too; text read from a UTF-16 file with
+// a broken surrogate writes back as it reads.
+TEST(ProgramFileLinesTest, ReadBackWhatWasWritten)
+{
+    const QList<QStringList> cases = {
+        {QStringLiteral("\uFEFFfirst"), QStringLiteral("second")},
+        {QStringLiteral("\uFEFF")},
+        {QStringLiteral("plain"), QString(), QStringLiteral("caf\u00e9 \U0001F600")},
+        splitFileLines(QByteArray("\xFE\xFF\xFE\xFF\xD8\x00\x00x\x00\r\x00\n\xDC\x00", 14)),
+    };
+    for (const QStringList& lines : cases)
+        EXPECT_TRUE(splitFileLines(joinFileLines(lines)) == lines) << lines.join(u'|').toStdString();
 }

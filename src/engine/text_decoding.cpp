@@ -1,5 +1,7 @@
 #include "text_decoding.h"
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -35,6 +37,22 @@ qsizetype incompleteTail(QByteArrayView chunk)
         }
     }
     return 0;
+}
+
+// Every surrogate that is not half of a pair becomes U+FFFD.
+void replaceLoneSurrogates(QString& text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        text[i] = QChar(QChar::ReplacementCharacter);
+    }
 }
 
 } // namespace
@@ -126,7 +144,12 @@ QString TextDecoder::decode(QByteArrayView chunk, bool last)
     if (m_encoding == TextEncoding::Windows1252)
         return decodeCp1252(chunk);
     m_bytes += chunk.size();
-    QString text = m_decoder.decode(chunk);
+    QString text = std::exchange(m_pendingHigh, QString()) + m_decoder.decode(chunk);
+    if (!last && !text.isEmpty() && text.back().isHighSurrogate()) {
+        m_pendingHigh = text.back();
+        text.chop(1);
+    }
+    replaceLoneSurrogates(text);
     // The decoder keeps a byte that ends a UTF-16 stream half-way through a
     // unit to itself; it stands for a character that was cut off.
     if (last && m_encoding != TextEncoding::Utf8 && m_bytes % 2 != 0)

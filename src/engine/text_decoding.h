@@ -42,7 +42,10 @@ private:
 QString decodeCp1252(QByteArrayView bytes);
 
 // Decodes a stream of bytes (after its byte-order mark) in chunks of any
-// size; a character cut between two chunks comes out whole.
+// size; a character cut between two chunks comes out whole. UTF-16 units
+// that cannot stand for a character (a surrogate without its partner, a
+// byte left over at the end) become U+FFFD, so the text holds only what can
+// be written back as UTF-8.
 class TextDecoder {
 public:
     explicit TextDecoder(TextEncoding encoding);
@@ -52,7 +55,8 @@ public:
 private:
     TextEncoding m_encoding;
     QStringDecoder m_decoder;
-    qint64 m_bytes = 0; // bytes decoded so far
+    qint64 m_bytes = 0;     // bytes decoded so far
+    QString m_pendingHigh;  // a high surrogate whose partner may come next
 };
 
 // The text of a whole file's bytes.

@@ -73,6 +73,10 @@ std::optional<QStringList> readFileLines(FileSystem& fileSystem, const QString& 
 QByteArray joinFileLines(const QStringList& lines)
 {
     QByteArray bytes;
+    // Text that begins with U+FEFF would read back as a byte-order mark and
+    // lose it: a mark in front is the one the reader drops.
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        bytes += "\xEF\xBB\xBF";
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";

@@ -27,7 +27,8 @@ QStringList splitFileLines(const QByteArray& bytes);
 std::optional<QStringList> readFileLines(FileSystem& fileSystem, const QString& path,
                                          QString* error = nullptr);
 
-// UTF-8 bytes of the lines, each ended by CR LF.
+// UTF-8 bytes of the lines, each ended by CR LF (after a byte-order mark
+// when the first line begins with U+FEFF, so that it reads back whole).
 QByteArray joinFileLines(const QStringList& lines);
 
 // Writes lines as the new content of target: first completely into
