@@ -1,6 +1,7 @@
 #include "reference_markup.h"
 
 #include "engine/rounding.h"
+#include "library/line_file.h"
 
 namespace quillon::test {
 
@@ -24,17 +25,6 @@ QString asciiLower(const QString& text)
 qsizetype firstFolded(const QString& text, const QString& pattern, qsizetype start = 1)
 {
     return asciiLower(text).indexOf(pattern, start - 1) + 1;
-}
-
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // Left and Mid with 1-based positions.
@@ -110,7 +100,7 @@ void replaceAll(QString& text, const QString& pattern, Rule rule, const Label& l
         else if (rule == Rule::LineBreak)
             text = leftOf(text, p - 1) + CrLf + after;
         else
-            text = trimSpaces(leftOf(text, p - 1)) + CrLf + after;
+            text = trimBlanks(leftOf(text, p - 1)) + CrLf + after;
         const qsizetype next = firstFolded(text, pattern);
         label.figure(QString::fromLatin1(step), figureFromNext ? next : p, text.size());
         p = next;
@@ -128,11 +118,11 @@ void deleteTags(QString& text, const Label& label)
         if (q == 0)
             break;
         if (p == 1)
-            text = trimSpaces(from(text, q + 1));
+            text = trimBlanks(from(text, q + 1));
         else if (q == text.size())
-            text = trimSpaces(leftOf(text, p - 1));
+            text = trimBlanks(leftOf(text, p - 1));
         else
-            text = trimSpaces(leftOf(text, p - 1) + from(text, q + 1));
+            text = trimBlanks(leftOf(text, p - 1) + from(text, q + 1));
         p = text.indexOf(QLatin1Char('<')) + 1;
         label.figure(QStringLiteral("< ("), p, text.size());
     }
