@@ -10,6 +10,11 @@
 //       (whose entries are forgotten first; a temporary folder without it);
 //       prints "cold_ms=T warm_ms=T pages=N", medians of N runs, and fails
 //       unless both give the same pages
+//   quillon-bench switch FILE [same options] [--fs-width PX --fs-height PX]
+//                        [--max-width PX --max-height PX] [--repeat N]
+//       opens FILE in the reader's session, shelves it, closes and opens it
+//       again, then switches to full screen and back N times and maximises
+//       and restores the main window N times; prints the time of each step
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
 //   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word] [--repeat N]
@@ -34,6 +39,7 @@
 #include "bench_markup.h"
 #include "bench_pagination.h"
 #include "bench_search.h"
+#include "bench_session.h"
 #include "book_generator.h"
 #include "markup_generator.h"
 
@@ -70,6 +76,8 @@ struct Options {
     CaseRule caseRule = CaseRule::Ignore;
     WordRule wordRule = WordRule::AnyText;
     QString cache;
+    QSizeF fullScreenPage{900, 1000};
+    QSizeF maximisedPage{900, 940};
 };
 
 Options parseOptions(const QStringList& args)
@@ -82,6 +90,14 @@ Options parseOptions(const QStringList& args)
             options.page.setWidth(value.toDouble()), ++i;
         else if (arg == u"--height")
             options.page.setHeight(value.toDouble()), ++i;
+        else if (arg == u"--fs-width")
+            options.fullScreenPage.setWidth(value.toDouble()), ++i;
+        else if (arg == u"--fs-height")
+            options.fullScreenPage.setHeight(value.toDouble()), ++i;
+        else if (arg == u"--max-width")
+            options.maximisedPage.setWidth(value.toDouble()), ++i;
+        else if (arg == u"--max-height")
+            options.maximisedPage.setHeight(value.toDouble()), ++i;
         else if (arg == u"--font")
             options.font = value, ++i;
         else if (arg == u"--size")
@@ -190,6 +206,28 @@ int reopen(const Options& options)
         warmTimes.push_back(warm.milliseconds);
     }
     std::printf("cold_ms=%.0f warm_ms=%.1f pages=%d\n", median(coldTimes), median(warmTimes), pages);
+    return 0;
+}
+
+QString joined(const std::vector<double>& times)
+{
+    QStringList parts;
+    for (double time : times)
+        parts.append(QString::number(time, 'f', 1));
+    return parts.join(QLatin1Char(','));
+}
+
+int switchWindows(const Options& options)
+{
+    const SwitchSizes sizes{options.page, options.fullScreenPage, options.maximisedPage};
+    const SwitchRun run = switchBook(options.file, sizes, fontOf(options), options.repeat);
+    if (!run.loaded) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(options.file));
+        return 1;
+    }
+    std::printf("pages=%d open_cold_ms=%.0f open_warm_ms=%.1f\n", run.pages, run.openColdMs, run.openWarmMs);
+    std::printf("full_screen_ms=%s\n", qPrintable(joined(run.fullScreenMs)));
+    std::printf("resize_ms=%s\n", qPrintable(joined(run.resizeMs)));
     return 0;
 }
 
@@ -315,6 +353,8 @@ int main(int argc, char** argv)
         return search(options);
     if (command == u"reopen")
         return reopen(options);
+    if (command == u"switch")
+        return switchWindows(options);
     if (command == u"generate")
         return generate(options);
     if (command == u"index")
@@ -322,7 +362,7 @@ int main(int argc, char** argv)
     if (command == u"convert")
         return convert(options);
     if (command != u"suite") {
-        std::fprintf(stderr, "usage: quillon-bench paginate|compare|reopen|memory|index|search|generate|convert|suite ...\n");
+        std::fprintf(stderr, "usage: quillon-bench paginate|compare|reopen|switch|memory|index|search|generate|convert|suite ...\n");
         return 2;
     }
     int benchArgc = argc - 1;

@@ -210,3 +210,76 @@ TEST_F(FullScreenReadingTest, QuittingInFullScreenWritesTheMainWindowsPlace)
     EXPECT_TRUE(spreadHolds(place)) << "reopened on " << pages.CurrentPage;
     EXPECT_GT(pages.CurrentPage, 41);
 }
+
+// Once the book was paginated for a surface, switching back to it, and
+// restoring or maximising the main window again, takes the pages kept from
+// then: the book is neither read nor measured, and the pages and spreads
+// are those of the first time.
+TEST_F(FullScreenReadingTest, SwitchesBackTakeTheKeptPages)
+{
+    const QString path = writeBook();
+    ASSERT_TRUE(session.openBook(path));
+    rig.display.showSpreadOf(41);
+    const QStringList mainPages = pages.PageArray;
+    session.ToggleFullScreen();
+    const QStringList fullScreenPages = pages.PageArray;
+    const qint32 fullScreenSpread = pages.CurrentPage;
+    session.ToggleFullScreen();
+    const QSizeF mainPage = rig.view.mainPage();
+    rig.view.setMainPage(mainPage * 1.5);
+    session.pageSizeSettled();
+    const QStringList largerPages = pages.PageArray;
+    ASSERT_NE(largerPages.size(), mainPages.size());
+    rig.view.setMainPage(mainPage);
+    session.pageSizeSettled();
+    ASSERT_EQ(pages.CurrentPage, 41);
+
+    rig.platform.fileSystem.calls.clear();
+    for (int round = 0; round < 2; ++round) {
+        session.ToggleFullScreen();
+        EXPECT_EQ(pages.PageArray, fullScreenPages);
+        EXPECT_EQ(pages.CurrentPage, fullScreenSpread);
+        EXPECT_EQ(rig.view.fullLeft, fullScreenPages.at(fullScreenSpread - 1));
+        session.ToggleFullScreen();
+        EXPECT_EQ(pages.PageArray, mainPages);
+        EXPECT_EQ(pages.CurrentPage, 41);
+        EXPECT_EQ(rig.view.left, mainPages.at(40));
+    }
+    rig.view.setMainPage(mainPage * 1.5);
+    session.pageSizeSettled();
+    EXPECT_EQ(pages.PageArray, largerPages);
+    rig.view.setMainPage(mainPage);
+    session.pageSizeSettled();
+    EXPECT_EQ(pages.CurrentPage, 41);
+    for (const FileCall& call : rig.platform.fileSystem.calls) {
+        EXPECT_FALSE(call.operation == FileOperation::OpenForReading && call.path == path)
+            << "the book was read again";
+    }
+    EXPECT_FALSE(session.display().status.busy);
+    EXPECT_EQ(rig.platform.unexpectedCalls(), 0);
+}
+
+// Kept pages stand only for the file they were made from: a book file that
+// changed while open is paginated anew, and a closed book's pages are let
+// go, so a book reopened after a change of the same size shows its new text.
+TEST_F(FullScreenReadingTest, KeptPagesNeverOutliveTheirText)
+{
+    const QString path = writeBook();
+    ASSERT_TRUE(session.openBook(path));
+    session.ToggleFullScreen();
+    session.ToggleFullScreen();
+
+    ASSERT_TRUE(writeFile(path, "A shorter book.\r\n"));
+    session.ToggleFullScreen();
+    ASSERT_EQ(pages.PageCount, 1);
+    EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A shorter book.")));
+    session.ToggleFullScreen();
+    ASSERT_EQ(pages.PageCount, 1);
+
+    ASSERT_TRUE(session.closeBook(CloseQuestion::DontAsk));
+    ASSERT_TRUE(writeFile(path, "A changed book.\r\n"));
+    ASSERT_TRUE(session.openBook(path));
+    EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A changed book.")));
+    session.ToggleFullScreen();
+    EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A changed book.")));
+}

@@ -547,6 +547,32 @@ TEST_F(MainWindowTest, ResizeBackToSameSizeDoesNotRepaginate)
     EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("3 of 6"));
 }
 
+// A size the book already had pages for (the window restored or maximised
+// again) shows its spread at once, without waiting for the size to settle.
+TEST_F(MainWindowTest, SizesWithPagesShowTheirSpreadAtOnce)
+{
+    ASSERT_FALSE(openBookOfPages(6).isEmpty());
+    m_app.pageDisplay().showSpreadOf(3);
+    const QString place = firstBookLine(window().page(0));
+    window().resize(700, 450);
+    ASSERT_TRUE(waitFor([&] { return !window().page(0)->text().isEmpty(); }));
+    const qint16 smallerPages = pageCount();
+    ASSERT_GT(smallerPages, 6);
+
+    for (const QSize size : {QSize(800, 600), QSize(700, 450), QSize(800, 600)}) {
+        window().resize(size);
+        QApplication::processEvents();
+        const QString shown = window().page(0)->text() + window().page(1)->text();
+        EXPECT_TRUE(shown.contains(place)) << size.width() << ": " << place.toStdString() << " not on spread "
+                                           << left();
+        EXPECT_EQ(pageCount(), size.width() == 800 ? 6 : smallerPages);
+        EXPECT_TRUE(window().turnPage(0)->isVisible());
+    }
+    EXPECT_EQ(left(), 3);
+    EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("3 of 6"));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 // "E" enabled, "G" greyed, "D" not reacting with its normal picture, per
 // element in the order of ToolbarElements.
 QString toolbarLooks(const BookMain& window)

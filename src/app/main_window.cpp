@@ -238,10 +238,15 @@ void BookMain::sizeChanged(const QSize& size)
     }
     if (size == m_laidOutSize)
         return;
-    // The pages no longer fit; they come back once the size settles.
-    m_session.pageSizeChanging();
     ArrangeMainWindow(KeepVisible::No);
     m_resizeTimer.start();
+    // A size the book has pages for (the window maximised or restored again,
+    // shown again after full screen) shows them at once. At any other size
+    // the pages no longer fit; they come back once the size settles.
+    if (m_session.mainPagesAtHand())
+        m_session.pageSizeSettled();
+    else
+        m_session.pageSizeChanging();
 }
 
 void BookMain::sizeSettled()

@@ -16,8 +16,9 @@ constexpr int LineFeedTestLines = 50;
 
 // Streams the file once to choose its encoding: a byte-order mark names it,
 // else UTF-8 when every byte after a UTF-8 mark is valid UTF-8. With a hash,
-// every byte of the file is added to it on the way.
-std::optional<ByteOrderMark> chooseEncoding(QIODevice& file, ContentHash* hash)
+// every byte of the file is added to it on the way. Scanning the first chunk
+// only, a file valid so far counts as UTF-8.
+std::optional<ByteOrderMark> chooseEncoding(QIODevice& file, ContentHash* hash, EncodingScan scan)
 {
     QByteArray chunk = file.read(ChunkSize);
     if (hash)
@@ -26,7 +27,12 @@ std::optional<ByteOrderMark> chooseEncoding(QIODevice& file, ContentHash* hash)
     bool validating = mark.encoding == TextEncoding::Utf8;
     Utf8Validator validator;
     if (validating)
-        validator.add(QByteArrayView(chunk).sliced(mark.length));
+        validating = validator.add(QByteArrayView(chunk).sliced(mark.length));
+    if (scan == EncodingScan::FirstChunk && !hash) {
+        if (mark.encoding == TextEncoding::Utf8 && !validating)
+            mark.encoding = TextEncoding::Windows1252;
+        return mark;
+    }
     while (!file.atEnd() && (validating || hash)) {
         chunk = file.read(ChunkSize);
         if (chunk.isEmpty())
@@ -73,7 +79,7 @@ bool FileExists(FileSystem& files, const QString& path)
 bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile)
 {
     BookLineReader lines(files);
-    if (!lines.open(NameOfBookFile))
+    if (!lines.open(NameOfBookFile, ContentHashing::Skip, EncodingScan::FirstChunk))
         return false;
     for (int n = 0; n < LineFeedTestLines && !lines.atEnd(); ++n) {
         const QString line = lines.readLine();
@@ -90,7 +96,7 @@ BookLineReader::BookLineReader(FileSystem& files)
 
 BookLineReader::~BookLineReader() = default;
 
-bool BookLineReader::open(const QString& path, ContentHashing hashing)
+bool BookLineReader::open(const QString& path, ContentHashing hashing, EncodingScan scan)
 {
     // The file is read twice, the first time only to choose its encoding;
     // a file system need not offer seeking, so it is opened twice.
@@ -101,7 +107,7 @@ bool BookLineReader::open(const QString& path, ContentHashing hashing)
         return false;
     ContentHash hash;
     const std::optional<ByteOrderMark> mark =
-        chooseEncoding(*probe, hashing == ContentHashing::Compute ? &hash : nullptr);
+        chooseEncoding(*probe, hashing == ContentHashing::Compute ? &hash : nullptr, scan);
     probe.reset();
     if (!mark)
         return false;

@@ -45,6 +45,11 @@ QString fileNameOf(const QString& path);
 // costs little more.
 enum class ContentHashing { Skip, Compute };
 
+// How much of the file open() reads to tell UTF-8 from Windows-1252: all of
+// it, or only its first chunk, which is enough for a reader that looks only
+// at where lines break (both encodings write CR and LF as the same bytes).
+enum class EncodingScan { WholeFile, FirstChunk };
+
 // Reads the lines of a book file as decoded text (see text_decoding.h for
 // how its encoding is chosen).
 class BookLineReader {
@@ -53,7 +58,8 @@ public:
     explicit BookLineReader(FileSystem& files);
     ~BookLineReader();
 
-    bool open(const QString& path, ContentHashing hashing = ContentHashing::Skip);
+    bool open(const QString& path, ContentHashing hashing = ContentHashing::Skip,
+              EncodingScan scan = EncodingScan::WholeFile);
     bool atEnd() const;
     // The next line without its break. Call only when !atEnd().
     QString readLine();

@@ -6,6 +6,7 @@
 #include "page_layout.h"
 #include "paginator.h"
 #include "platform/event_pump.h"
+#include "platform/file_system.h"
 #include "platform/time_sliced_pump.h"
 #include "rounding.h"
 #include "session/session_view.h"
@@ -76,11 +77,37 @@ Pagination::Pagination(PageState& pages, DisplayFont& font, SessionView& view, P
 {
 }
 
+ReadingWindow Pagination::readingWindow() const
+{
+    return m_pages.FullScreenMode ? ReadingWindow::FullScreen : ReadingWindow::Main;
+}
+
+PageBreakKey Pagination::readingWindowKey() const
+{
+    const QFont font = m_font.font();
+    const QSizeF page = m_view.pageSize(readingWindow());
+    // AllowableLines and SpaceString as CleanUpModGUI sets them.
+    const int lines = std::max<qint16>(1, linesForPage(page.height(), pageLineHeight(font)));
+    return PageBreakKey{{}, false, font, page.width(), lines,
+                        spacesToMiddle(font, m_view.pageSize(ReadingWindow::Main).width())};
+}
+
+QByteArray Pagination::keptPagesKey(const PageBreakKey& key, const QString& path)
+{
+    // Kept pages are found without reading the book: all that depends on its
+    // bytes is the same while the file is.
+    return key.serialized() + "file " + path.toUtf8();
+}
+
+bool Pagination::hasKeptPages(const QString& NameOfBookFile) const
+{
+    return m_keptPages.contains(keptPagesKey(readingWindowKey(), NameOfBookFile));
+}
+
 void Pagination::GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces)
 {
     const QFont font = m_font.font();
-    const ReadingWindow filled = m_pages.FullScreenMode ? ReadingWindow::FullScreen : ReadingWindow::Main;
-    const QSizeF page = m_view.pageSize(filled);
+    const QSizeF page = m_view.pageSize(readingWindow());
     m_pages.PaginatedPageSize = page;
     Lines = linesForPage(page.height(), pageLineHeight(font));
     const double average = QFontMetricsF(font).averageCharWidth();
@@ -219,70 +246,117 @@ void Pagination::setPageBreakCacheDirectory(const QString& directory)
     m_pageBreakCacheDirectory = directory;
 }
 
+namespace {
+
+// The page of the stored texts that holds the reading position (0 for
+// none), and the length of all the texts.
+void findStartPage(const QStringList& texts, qint32 position, TakenPages& taken)
+{
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const qsizetype length = texts.at(i).size();
+        if (taken.startPage == 0 && position >= taken.storedCharacters && position < taken.storedCharacters + length)
+            taken.startPage = qint32(i) + 1;
+        taken.storedCharacters += length;
+    }
+}
+
+} // namespace
+
 bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages)
 {
     Q_UNUSED(FileType);
     NumberOfPages = 0;
     m_pages.LoadRunning = true;
     CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
-
-    const bool needLineFeeds = DoWeNeedLineFeeds(m_files, NameOfBookFile);
-    BookPieceReader reader(m_files);
     m_failure = LoadFailure::None;
-    auto fail = [this](LoadFailure failure) {
-        m_failure = failure;
+
+    const PageBreakKey key = readingWindowKey();
+    const QByteArray keptKey = keptPagesKey(key, NameOfBookFile);
+    const qint64 fileSize = m_files.fileSize(NameOfBookFile);
+    std::optional<TakenPages> taken;
+    if (const QStringList* kept = m_keptPages.find(keptKey, fileSize)) {
+        taken.emplace();
+        taken->texts = *kept;
+        findStartPage(taken->texts, m_pages.BookmarkPosition, *taken);
+    } else {
+        taken = readPages(NameOfBookFile, key);
+    }
+    if (!taken) {
         m_pages.PageCount = 0;
         m_pages.LoadRunning = false;
         endOfLoadToolbar();
         return false;
-    };
-    if (!reader.open(NameOfBookFile, needLineFeeds, ContentHashing::Compute))
-        return fail(LoadFailure::Unreadable);
-    if (!m_pages.FullScreenMode)
-        m_view.setPageLabelVisible(true);
-
-    const ReadingWindow filled = m_pages.FullScreenMode ? ReadingWindow::FullScreen : ReadingWindow::Main;
-    const QFont font = m_font.font();
-    const qreal width = m_view.pageSize(filled).width();
-    const QByteArray key =
-        PageBreakKey{reader.contentHash(), needLineFeeds, font, width, m_pages.AllowableLines, m_pages.SpaceString}
-            .serialized();
-    PageBreakCache cache(m_files, m_pageBreakCacheDirectory);
-    TimeSlicedPump events(m_events);
-    std::optional<PageCollector> collector;
-    collector.emplace(m_pages, m_view, events, reader.byteLength());
-
-    std::optional<QList<qint32>> cuts = cache.find(key, MaxPageCount);
-    if (cuts && !cutStoredPages(reader, *cuts, *collector) && !reader.failed()) {
-        // Stored cuts that do not fit the text are not used: measured anew.
-        cuts.reset();
-        collector.emplace(m_pages, m_view, events, reader.byteLength());
-        if (!reader.open(NameOfBookFile, needLineFeeds))
-            return fail(LoadFailure::Unreadable);
     }
-    if (!cuts)
-        measurePages(reader, *collector, events, font, width, m_pages.AllowableLines);
-    if (reader.failed() || collector->tooManyPages)
-        return fail(collector->tooManyPages ? LoadFailure::TooManyPages : LoadFailure::Unreadable);
 
-    NumberOfPages = qint32(collector->texts.size());
-    m_pages.PageArray = std::move(collector->texts);
+    NumberOfPages = qint32(taken->texts.size());
+    m_pages.PageArray = std::move(taken->texts);
     m_pages.PageCount = qint16(NumberOfPages);
     m_pages.LoadRunning = false;
+    m_keptPages.keep(keptKey, m_pages.PageArray, fileSize);
 
     const qint32 position = m_pages.BookmarkPosition;
     qint32 shown = 1;
-    if (position != 0 && collector->startPage != 0)
-        shown = collector->startPage;
-    else if (position > 0 && position >= collector->storedCharacters && NumberOfPages > 0)
+    if (position != 0 && taken->startPage != 0)
+        shown = taken->startPage;
+    else if (position > 0 && position >= taken->storedCharacters && NumberOfPages > 0)
         shown = NumberOfPages; // the reader had reached the last spread
     m_display.DisplayPages(shown);
     CleanUpModGUI(LoadStage::After, m_pages.AllowableLines, m_pages.SpaceString);
     endOfLoadToolbar();
     // Kept for the next time, once the pages are on display.
-    if (!cuts)
-        cache.store(key, collector->lengths);
+    if (!taken->pageLengths.isEmpty())
+        PageBreakCache(m_files, m_pageBreakCacheDirectory).store(taken->cacheKey, taken->pageLengths);
     return true;
+}
+
+std::optional<TakenPages> Pagination::readPages(const QString& path, PageBreakKey key)
+{
+    key.needLineFeeds = DoWeNeedLineFeeds(m_files, path);
+    BookPieceReader reader(m_files);
+    if (!reader.open(path, key.needLineFeeds, ContentHashing::Compute)) {
+        m_failure = LoadFailure::Unreadable;
+        return std::nullopt;
+    }
+    if (!m_pages.FullScreenMode)
+        m_view.setPageLabelVisible(true);
+
+    key.bookHash = reader.contentHash();
+    const QByteArray cacheKey = key.serialized();
+    PageBreakCache cache(m_files, m_pageBreakCacheDirectory);
+    TimeSlicedPump events(m_events);
+    std::optional<PageCollector> collector;
+    collector.emplace(m_pages, m_view, events, reader.byteLength());
+
+    std::optional<QList<qint32>> cuts = cache.find(cacheKey, MaxPageCount);
+    if (cuts && !cutStoredPages(reader, *cuts, *collector) && !reader.failed()) {
+        // Stored cuts that do not fit the text are not used: measured anew.
+        cuts.reset();
+        collector.emplace(m_pages, m_view, events, reader.byteLength());
+        if (!reader.open(path, key.needLineFeeds)) {
+            m_failure = LoadFailure::Unreadable;
+            return std::nullopt;
+        }
+    }
+    if (!cuts)
+        measurePages(reader, *collector, events, key.font, key.width, key.allowableLines);
+    if (reader.failed() || collector->tooManyPages) {
+        m_failure = collector->tooManyPages ? LoadFailure::TooManyPages : LoadFailure::Unreadable;
+        return std::nullopt;
+    }
+    TakenPages taken;
+    taken.texts = std::move(collector->texts);
+    taken.startPage = collector->startPage;
+    taken.storedCharacters = collector->storedCharacters;
+    if (!cuts) {
+        taken.cacheKey = cacheKey;
+        taken.pageLengths = std::move(collector->lengths);
+    }
+    return taken;
+}
+
+void Pagination::forgetKeptPages()
+{
+    m_keptPages.clear();
 }
 
 qint32 Pagination::positionOfPage(qint32 pageNumber) const

@@ -8,9 +8,14 @@
 // that the same book at the same page size and font is cut again without
 // measuring. Reopening the book around a pagination (its
 // preferences, index and caption) is the reader session's part.
+#include "kept_pages.h"
+#include "page_break_cache.h"
 #include "reader_state.h"
+#include "session/display_state.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace quillon {
 
@@ -40,6 +45,17 @@ QString spacesToMiddle(const QFont& font, double pageWidth);
 // Why the last load failed.
 enum class LoadFailure { None, Unreadable, TooManyPages };
 
+// The pages of a load, before they are put in place.
+struct TakenPages {
+    QStringList texts;           // the stored page texts
+    qint32 startPage = 0;        // the page holding the reading position, or 0
+    qint64 storedCharacters = 0; // length of all the texts
+    // Where measured pages were cut, for the page-break cache; empty when
+    // they came from it.
+    QByteArray cacheKey;
+    QList<qint32> pageLengths;
+};
+
 // The two moments CleanUpModGUI tidies the window for.
 enum class LoadStage { Before, After };
 
@@ -50,13 +66,21 @@ public:
                EventPump& events, FileSystem& files);
 
     // Paginates the book file; false, with PageArray untouched and
-    // PageCount 0, when it cannot be read or has too many pages.
+    // PageCount 0, when it cannot be read or has too many pages. Pages this
+    // book had before at the same size and font, while it stays open, are
+    // taken back as they were.
     bool LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages);
     LoadFailure lastFailure() const { return m_failure; }
     // Where the page breaks of loads are kept (empty: nowhere); the per-user
     // cache directory unless told otherwise.
     void setPageBreakCacheDirectory(const QString& directory);
     const QString& pageBreakCacheDirectory() const { return m_pageBreakCacheDirectory; }
+    // Lets go of the pages kept from earlier paginations: the book closes,
+    // or another is opened.
+    void forgetKeptPages();
+    // Whether pages of the book file kept from an earlier pagination fit
+    // the reading window as it is now.
+    bool hasKeptPages(const QString& NameOfBookFile) const;
     // Measures the page of the reading window; records the size in
     // PaginatedPageSize.
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
@@ -75,6 +99,14 @@ public:
     qint32 findPageOfBookOffset(qint64 offset) const;
 
 private:
+    ReadingWindow readingWindow() const;
+    // What the pages of the reading window as it is now are cut for, the
+    // book's bytes left out.
+    PageBreakKey readingWindowKey() const;
+    static QByteArray keptPagesKey(const PageBreakKey& key, const QString& path);
+    // Reads the book, cutting its pages where the page-break cache says or
+    // else measuring them; sets m_failure when it cannot.
+    std::optional<TakenPages> readPages(const QString& path, PageBreakKey key);
     void endOfLoadToolbar();
 
     PageState& m_pages;
@@ -85,6 +117,7 @@ private:
     FileSystem& m_files;
     LoadFailure m_failure = LoadFailure::None;
     QString m_pageBreakCacheDirectory;
+    KeptPages m_keptPages;
 };
 
 } // namespace quillon

@@ -24,11 +24,11 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_markupConverter(m_platform.fileSystem, m_platform.messageBox, m_platform.eventPump,
                         [this](const QString& caption) { showConversionProgress(caption); })
     , m_opener(*this, m_bookshelf, m_markupConverter, m_platform.messageBox, m_platform.settingsStore)
+    , m_bookIndex(*this)
+    , m_fullScreen(*this)
     , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
     , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
                      m_platform.inputBox)
-    , m_bookIndex(*this)
-    , m_fullScreen(*this)
 {
 }
 
@@ -141,6 +141,10 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
             m_view.notify(Change::Font);
     }
 
+    // Pages kept from earlier paginations serve re-paginations of the book
+    // that stays open, never a book being opened.
+    if (fonts == ChangeFonts::Yes)
+        m_pagination.forgetKeptPages();
     qint32 numberOfPages = 0;
     const bool loaded = m_pagination.LoadBook(path, fileType, numberOfPages);
     runWaitingWork();
@@ -349,6 +353,14 @@ void ReaderSession::pageSizeSettled()
     repaginateKeepingPlace();
 }
 
+bool ReaderSession::mainPagesAtHand() const
+{
+    if (!m_book.BookIsOpen || m_pages.FullScreenMode || longWorkRunning())
+        return false;
+    return m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize
+        || m_pagination.hasKeptPages(m_book.CurrentBookPath);
+}
+
 void ReaderSession::clearReadingDisplay()
 {
     m_view.clearPages(ReadingWindow::Main);
@@ -390,6 +402,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     m_book.BookIsOpen = false;
     m_book.ReadingPositionCleared = false;
     m_fullScreen.bookClosed();
+    m_pagination.forgetKeptPages();
     m_carriedPlace = -1;
     m_bookmarkList.bookClosed();
     m_search.bookClosed();

@@ -102,6 +102,11 @@ public:
     // keeping the place, or shows the spread again at the size the book was
     // paginated for.
     void pageSizeSettled();
+    // Whether the main window's pages for its page size as it is now are at
+    // hand without measuring: the book was paginated for that size last, or
+    // its pages for that size were kept. A settled size is then shown at
+    // once.
+    bool mainPagesAtHand() const;
     // Paginates the open book again (a font change, a full-screen switch).
     // Asked for while a load runs, it is done once, after that load.
     void ReloadPageArray();

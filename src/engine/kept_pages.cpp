@@ -1,0 +1,40 @@
+#include "kept_pages.h"
+
+#include <algorithm>
+
+namespace quillon {
+
+const QStringList* KeptPages::find(const QByteArray& key, qint64 fileSize)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).key != key)
+            continue;
+        if (m_entries.at(i).fileSize != fileSize || fileSize < 0) {
+            m_entries.removeAt(i);
+            return nullptr;
+        }
+        m_entries.move(i, 0);
+        return &m_entries.first().texts;
+    }
+    return nullptr;
+}
+
+bool KeptPages::contains(const QByteArray& key) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&key](const Entry& entry) { return entry.key == key; });
+}
+
+void KeptPages::keep(const QByteArray& key, const QStringList& texts, qint64 fileSize)
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).key == key) {
+            m_entries.removeAt(i);
+            break;
+        }
+    }
+    m_entries.prepend(Entry{key, texts, fileSize});
+    while (m_entries.size() > MaxKept)
+        m_entries.removeLast();
+}
+
+} // namespace quillon
