@@ -11,10 +11,11 @@
 //       prints "cold_ms=T warm_ms=T pages=N", medians of N runs, and fails
 //       unless both give the same pages
 //   quillon-bench switch FILE [same options] [--fs-width PX --fs-height PX]
-//                        [--max-width PX --max-height PX] [--repeat N]
+//                        [--max-width PX --max-height PX] [--words WORDFILE] [--repeat N]
 //       opens FILE in the reader's session, shelves it, closes and opens it
 //       again, then switches to full screen and back N times and maximises
-//       and restores the main window N times; prints the time of each step
+//       and restores the main window N times, with the words of WORDFILE in
+//       the index; prints the time of each step
 //   quillon-bench memory FILE [same options]
 //       peak resident memory while paginating, above the idle footprint
 //   quillon-bench search FILE [same options] --text S [--match-case] [--whole-word] [--repeat N]
@@ -51,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -209,6 +211,26 @@ int reopen(const Options& options)
     return 0;
 }
 
+// The words of a file, one a line; none for no file, nothing when the file
+// cannot be read.
+std::optional<QStringList> wordsOf(const QString& path)
+{
+    QStringList words;
+    if (path.isEmpty())
+        return words;
+    QFile wordFile(path);
+    if (!wordFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the words in %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    for (const QByteArray& line : wordFile.readAll().split('\n')) {
+        const QString word = QString::fromUtf8(line).trimmed();
+        if (!word.isEmpty())
+            words.append(word);
+    }
+    return words;
+}
+
 QString joined(const std::vector<double>& times)
 {
     QStringList parts;
@@ -220,7 +242,10 @@ QString joined(const std::vector<double>& times)
 int switchWindows(const Options& options)
 {
     const SwitchSizes sizes{options.page, options.fullScreenPage, options.maximisedPage};
-    const SwitchRun run = switchBook(options.file, sizes, fontOf(options), options.repeat);
+    const std::optional<QStringList> words = wordsOf(options.words);
+    if (!words)
+        return 1;
+    const SwitchRun run = switchBook(options.file, sizes, fontOf(options), options.repeat, *words);
     if (!run.loaded) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(options.file));
         return 1;
@@ -247,23 +272,15 @@ int memory(const Options& options)
 
 int index(const Options& options)
 {
-    QFile wordFile(options.words);
-    if (!wordFile.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the words in %s\n", qPrintable(options.words));
+    const std::optional<QStringList> words = wordsOf(options.words);
+    if (!words)
         return 1;
-    }
-    QStringList words;
-    for (const QByteArray& line : wordFile.readAll().split('\n')) {
-        const QString word = QString::fromUtf8(line).trimmed();
-        if (!word.isEmpty())
-            words.append(word);
-    }
-    const IndexRun run = updateIndexOfFile(options.file, options.page, fontOf(options), words);
+    const IndexRun run = updateIndexOfFile(options.file, options.page, fontOf(options), *words);
     if (!run.loaded) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(options.file));
         return 1;
     }
-    std::printf("pages=%d words=%lld ms=%.0f\n", run.pages, static_cast<long long>(words.size()), run.milliseconds);
+    std::printf("pages=%d words=%lld ms=%.0f\n", run.pages, static_cast<long long>(words->size()), run.milliseconds);
     for (const QString& line : run.lines)
         std::printf("%s\n", qPrintable(line));
     return 0;

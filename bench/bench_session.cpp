@@ -1,5 +1,6 @@
 #include "bench_session.h"
 
+#include "index/index_entry.h"
 #include "platform/scripted_platform.h"
 #include "session/reader_session.h"
 
@@ -21,7 +22,8 @@ double timed(Step step)
 
 } // namespace
 
-SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont& font, int switches)
+SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont& font, int switches,
+                     const QStringList& indexWords)
 {
     SwitchRun run;
     QTemporaryDir root;
@@ -47,6 +49,11 @@ SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont&
         return run;
     run.loaded = true;
     run.pages = session.pages().PageCount;
+    QStringList placeholders;
+    for (const QString& word : indexWords)
+        insertIndexLine(placeholders, word + IndexLineSeparator);
+    session.index().IndexList = placeholders;
+    session.bookIndex().UpdateAllWords();
 
     for (int i = 0; i < 2 * switches; ++i)
         run.fullScreenMs.push_back(timed([&] { session.ToggleFullScreen(); }));

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -28,7 +29,9 @@ struct SwitchRun {
 // Opens the book at path in a session whose page breaks are kept in a
 // scratch folder, shelves it, closes and opens it again, then switches to
 // full screen and back `switches` times and maximises and restores the main
-// window `switches` times, timing each step until its spread is shown.
-SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont& font, int switches);
+// window `switches` times, timing each step until its spread is shown. The
+// index holds indexWords meanwhile, whose pages every step finds anew.
+SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont& font, int switches,
+                     const QStringList& indexWords = {});
 
 } // namespace quillon::bench

@@ -283,3 +283,34 @@ TEST_F(FullScreenReadingTest, KeptPagesNeverOutliveTheirText)
     session.ToggleFullScreen();
     EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A changed book.")));
 }
+
+// Switching back to pages kept from before gives the index the lines it
+// found on them, unless the words changed meanwhile: a word added in full
+// screen gets its pages on the main window's pages too.
+TEST_F(FullScreenReadingTest, KeptPagesKeepTheirIndexLinesForTheSameWords)
+{
+    QByteArray text;
+    for (int i = 0; i < 600; ++i)
+        text += (i % 97 == 0 ? "A whale line " : i % 89 == 0 ? "A shark line " : "A plain line ") + QByteArray::number(i)
+            + ".\r\n";
+    ASSERT_TRUE(rig.openListedBook(text, QStringLiteral("Whales")));
+    rig.session.bookIndex().BackGroundAddAWord(QStringLiteral("whale"));
+    const QStringList mainLines = rig.index.IndexList;
+    session.ToggleFullScreen();
+    const QStringList fullScreenLines = rig.index.IndexList;
+    session.ToggleFullScreen();
+    ASSERT_EQ(rig.index.IndexList, mainLines);
+
+    session.ToggleFullScreen();
+    EXPECT_EQ(rig.index.IndexList, fullScreenLines);
+    EXPECT_FALSE(rig.index.Updating);
+    rig.session.bookIndex().BackGroundAddAWord(QStringLiteral("shark"));
+    ASSERT_EQ(rig.index.IndexList.size(), 2);
+    const QString fullScreenShark = rig.index.IndexList.at(0);
+    session.ToggleFullScreen();
+    ASSERT_EQ(rig.index.IndexList.size(), 2);
+    EXPECT_TRUE(rig.index.IndexList.at(0).startsWith(QStringLiteral("shark - ")));
+    EXPECT_NE(rig.index.IndexList.at(0), fullScreenShark);
+    EXPECT_EQ(rig.index.IndexList.at(1), mainLines.at(0));
+    EXPECT_TRUE(rig.platform.messageBox.calls.isEmpty());
+}

@@ -1,5 +1,6 @@
 #include "index/book_index.h"
 
+#include "engine/kept_pages.h"
 #include "index/index_entry.h"
 #include "library/line_file.h"
 #include "library/preference_file.h"
@@ -258,12 +259,40 @@ void BookIndex::findPagesAgain()
         setIndexList({});
         return;
     }
+    if (const QStringList* lines = foundBefore(held)) {
+        setIndexList(*lines);
+        return;
+    }
     const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
-    setIndexList(linesOf(held));
+    const QStringList lines = linesOf(held);
+    rememberFound(held, lines);
+    setIndexList(lines);
+}
+
+const QStringList* BookIndex::foundBefore(const QStringList& words)
+{
+    // Lists that share their data compare at once; other pages of the same
+    // count differ early, in their first page.
+    const QStringList& pages = m_session.pages().PageArray;
+    for (qsizetype i = 0; i < m_foundLines.size(); ++i) {
+        if (m_foundLines.at(i).words == words && m_foundLines.at(i).pages == pages) {
+            m_foundLines.move(i, 0);
+            return &m_foundLines.first().lines;
+        }
+    }
+    return nullptr;
+}
+
+void BookIndex::rememberFound(const QStringList& words, const QStringList& lines)
+{
+    m_foundLines.prepend(FoundLines{m_session.pages().PageArray, words, lines});
+    while (m_foundLines.size() > KeptPages::MaxKept)
+        m_foundLines.removeLast();
 }
 
 void BookIndex::clear()
 {
+    m_foundLines.clear();
     setIndexList({});
 }
 

@@ -75,9 +75,23 @@ private:
     void changed();
     QStringList words() const;
 
+    // The index lines found for a set of words on a pagination.
+    struct FoundLines {
+        QStringList pages; // the pagination's stored page texts (shared)
+        QStringList words;
+        QStringList lines;
+    };
+    // Lines found before for these words on the pages shown now, or null.
+    const QStringList* foundBefore(const QStringList& words);
+    void rememberFound(const QStringList& words, const QStringList& lines);
+
     ReaderSession& m_session;
     IndexState& m_index;
     QStringList m_foldedPages; // the pages folded for the computation that runs
+    // The lines of the last few paginations, the most recent first: pages
+    // kept from an earlier pagination and shown again (full screen and back)
+    // get their lines back without a search.
+    QList<FoundLines> m_foundLines;
 };
 
 } // namespace quillon
