@@ -243,10 +243,17 @@ void BookMain::sizeChanged(const QSize& size)
     // A size the book has pages for (the window maximised or restored again,
     // shown again after full screen) shows them at once. At any other size
     // the pages no longer fit; they come back once the size settles.
-    if (m_session.mainPagesAtHand())
-        m_session.pageSizeSettled();
-    else
+    if (!m_session.mainPagesAtHand()) {
         m_session.pageSizeChanging();
+        return;
+    }
+    // Not from within this size event: showing pages lets pending events
+    // through, and the window's layout may be in the middle of moving its
+    // widgets.
+    QTimer::singleShot(0, this, [this] {
+        if (m_session.mainPagesAtHand())
+            m_session.pageSizeSettled();
+    });
 }
 
 void BookMain::sizeSettled()

@@ -70,7 +70,7 @@ public:
     // Characters of pieces read ahead of the fill loop while paragraphs are
     // laid out on worker threads: enough to keep the workers busy, little
     // beside the book.
-    static constexpr int LookAheadLength = 1 << 16;
+    static constexpr int LookAheadLength = 1 << 17;
 
     Paginator(const QFont& font, qreal width, int allowableLines, PageSink sink);
     ~Paginator();
