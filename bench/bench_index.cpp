@@ -9,6 +9,14 @@
 
 namespace quillon::bench {
 
+void listIndexWords(ReaderSession& session, const QStringList& words)
+{
+    QStringList placeholders;
+    for (const QString& word : words)
+        insertIndexLine(placeholders, word + IndexLineSeparator);
+    session.index().IndexList = placeholders;
+}
+
 IndexRun updateIndexOfFile(const QString& path, const QSizeF& page, const QFont& font, const QStringList& words)
 {
     IndexRun run;
@@ -30,10 +38,7 @@ IndexRun updateIndexOfFile(const QString& path, const QSizeF& page, const QFont&
     run.loaded = true;
     run.pages = session.pages().PageCount;
 
-    QStringList placeholders;
-    for (const QString& word : words)
-        insertIndexLine(placeholders, word + IndexLineSeparator);
-    session.index().IndexList = placeholders;
+    listIndexWords(session, words);
     QElapsedTimer timer;
     timer.start();
     session.bookIndex().UpdateAllWords();

@@ -6,7 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+namespace quillon {
+class ReaderSession;
+}
+
 namespace quillon::bench {
+
+// Lists the words in the open book's index, each without pages yet: Update
+// All finds them.
+void listIndexWords(ReaderSession& session, const QStringList& words);
 
 struct IndexRun {
     bool loaded = false;

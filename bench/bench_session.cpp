@@ -1,6 +1,6 @@
 #include "bench_session.h"
 
-#include "index/index_entry.h"
+#include "bench_index.h"
 #include "platform/scripted_platform.h"
 #include "session/reader_session.h"
 
@@ -49,10 +49,7 @@ SwitchRun switchBook(const QString& path, const SwitchSizes& sizes, const QFont&
         return run;
     run.loaded = true;
     run.pages = session.pages().PageCount;
-    QStringList placeholders;
-    for (const QString& word : indexWords)
-        insertIndexLine(placeholders, word + IndexLineSeparator);
-    session.index().IndexList = placeholders;
+    listIndexWords(session, indexWords);
     session.bookIndex().UpdateAllWords();
 
     for (int i = 0; i < 2 * switches; ++i)
