@@ -145,15 +145,13 @@ void Pagination::CleanUpModGUI(LoadStage stage, qint16& AllowableLines, QString&
 namespace {
 
 // Takes the pages of a load as they are cut, by measuring or from stored
-// cuts alike: stores their texts, finds the page of the reading position and
-// shows the progress.
+// cuts alike: stores their texts and shows the progress.
 class PageCollector {
 public:
     PageCollector(const PageState& pages, SessionView& view, TimeSlicedPump& events, qint64 fileLength)
         : m_view(view)
         , m_events(events)
         , m_spaceString(pages.SpaceString)
-        , m_position(pages.BookmarkPosition)
         , m_showProgress(!pages.FullScreenMode)
         , m_fileLength(fileLength)
     {
@@ -165,13 +163,8 @@ public:
             tooManyPages = true;
             return false;
         }
-        QString stored = storedPageText(text, m_spaceString, qint32(texts.size()) + 1);
-        // The reading position counts stored page texts, as it is written.
-        if (startPage == 0 && m_position >= storedCharacters && m_position < storedCharacters + stored.size())
-            startPage = qint32(texts.size()) + 1;
-        storedCharacters += stored.size();
         m_bookCharacters += amountRemoved;
-        texts.append(std::move(stored));
+        texts.append(storedPageText(text, m_spaceString, qint32(texts.size()) + 1));
         lengths.append(amountRemoved);
         if (m_showProgress)
             m_view.setPageLabel(progressCaption(m_bookCharacters, m_fileLength));
@@ -183,16 +176,13 @@ public:
     void endOfReading() { m_showProgress = false; }
 
     QStringList texts;
-    QList<qint32> lengths;       // book text of each page, for the cache
-    qint64 storedCharacters = 0; // stored page texts so far, decorations included
-    qint32 startPage = 0;
+    QList<qint32> lengths; // book text of each page, for the cache
     bool tooManyPages = false;
 
 private:
     SessionView& m_view;
     TimeSlicedPump& m_events;
     const QString m_spaceString;
-    const qint32 m_position;
     bool m_showProgress;
     const qint64 m_fileLength;
     qint64 m_bookCharacters = 0; // book text taken so far, for the progress
@@ -246,22 +236,6 @@ void Pagination::setPageBreakCacheDirectory(const QString& directory)
     m_pageBreakCacheDirectory = directory;
 }
 
-namespace {
-
-// The page of the stored texts that holds the reading position (0 for
-// none), and the length of all the texts.
-void findStartPage(const QStringList& texts, qint32 position, TakenPages& taken)
-{
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const qsizetype length = texts.at(i).size();
-        if (taken.startPage == 0 && position >= taken.storedCharacters && position < taken.storedCharacters + length)
-            taken.startPage = qint32(i) + 1;
-        taken.storedCharacters += length;
-    }
-}
-
-} // namespace
-
 bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32& NumberOfPages)
 {
     Q_UNUSED(FileType);
@@ -277,7 +251,6 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     if (const QStringList* kept = m_keptPages.find(keptKey, fileSize)) {
         taken.emplace();
         taken->texts = *kept;
-        findStartPage(taken->texts, m_pages.BookmarkPosition, *taken);
     } else {
         taken = readPages(NameOfBookFile, key);
     }
@@ -294,11 +267,13 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     m_pages.LoadRunning = false;
     m_keptPages.keep(keptKey, m_pages.PageArray, fileSize);
 
+    // The reading position counts stored page texts, as it is written.
     const qint32 position = m_pages.BookmarkPosition;
+    const qint32 holding = position != 0 ? findPageOfPosition(position) : 0;
     qint32 shown = 1;
-    if (position != 0 && taken->startPage != 0)
-        shown = taken->startPage;
-    else if (position > 0 && position >= taken->storedCharacters && NumberOfPages > 0)
+    if (holding != 0)
+        shown = holding;
+    else if (position > 0 && NumberOfPages > 0)
         shown = NumberOfPages; // the reader had reached the last spread
     m_display.DisplayPages(shown);
     CleanUpModGUI(LoadStage::After, m_pages.AllowableLines, m_pages.SpaceString);
@@ -345,8 +320,6 @@ std::optional<TakenPages> Pagination::readPages(const QString& path, PageBreakKe
     }
     TakenPages taken;
     taken.texts = std::move(collector->texts);
-    taken.startPage = collector->startPage;
-    taken.storedCharacters = collector->storedCharacters;
     if (!cuts) {
         taken.cacheKey = cacheKey;
         taken.pageLengths = std::move(collector->lengths);

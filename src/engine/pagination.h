@@ -47,9 +47,7 @@ enum class LoadFailure { None, Unreadable, TooManyPages };
 
 // The pages of a load, before they are put in place.
 struct TakenPages {
-    QStringList texts;           // the stored page texts
-    qint32 startPage = 0;        // the page holding the reading position, or 0
-    qint64 storedCharacters = 0; // length of all the texts
+    QStringList texts; // the stored page texts
     // Where measured pages were cut, for the page-break cache; empty when
     // they came from it.
     QByteArray cacheKey;
