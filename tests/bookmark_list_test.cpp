@@ -283,28 +283,34 @@ TEST(BookmarkListTest, BookmarksKeepTheirTextAcrossPaginations)
         openings.append(bookTextOf(rig, page).left(40));
     }
     const qint16 pagesBefore = rig.pages.PageCount;
+    const qreal width = rig.view.mainPage().width();
+    QList<qint32> setAt;
+    for (const BookmarkRecord& record : list.Bookmarks())
+        setAt.append(record.CharPos);
 
-    rig.view.setMainPageWidth(rig.view.mainPage().width() * 0.6);
+    rig.view.setMainPageWidth(width * 0.6);
     rig.session.ReloadPageArray();
     ASSERT_GT(rig.pages.PageCount, pagesBefore);
     ASSERT_EQ(list.BookmarkCount(), 3);
-    QList<qint32> pagesAfter;
     for (int i = 0; i < 3; ++i) {
         const BookmarkRecord& record = list.Bookmarks()[i];
         const qint64 start = rig.pagination.bookOffsetOfPage(record.PageNo);
         const QString text = bookTextOf(rig, record.PageNo) + bookTextOf(rig, record.PageNo + 1);
         EXPECT_TRUE(text.mid(offsets[i] - start).startsWith(openings[i])) << i;
         EXPECT_LT(offsets[i] - start, bookTextOf(rig, record.PageNo).size()) << i;
-        EXPECT_EQ(record.CharPos, rig.pagination.positionOfPage(record.PageNo + 1)) << i;
-        pagesAfter.append(record.PageNo);
+        // Stored for the pages it was set on, whatever the pages now.
+        EXPECT_EQ(record.CharPos, setAt[i]) << i;
     }
 
+    // Closed at the other size, the book reopens at the size the bookmarks
+    // were set at with each on its own page.
     ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    rig.view.setMainPageWidth(width);
     reopenFromShelf(rig);
     ASSERT_TRUE(rig.book.BookIsOpen);
     ASSERT_EQ(list.BookmarkCount(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(list.Bookmarks()[i].PageNo, pagesAfter[i]) << i;
+        EXPECT_EQ(list.Bookmarks()[i].PageNo, (QList<qint32>{3, 9, 15})[i]) << i;
     EXPECT_EQ(namesOf(list.Bookmarks()), (QStringList{"Page 3", "Page 9", "Page 15"}));
 }
 

@@ -262,9 +262,9 @@ TEST_F(FileSizeLimitTest, ACopyPastTheLimitKeepsTheOldTargetAndMakesNoNewOne)
     }
 }
 
-// The bookshelf list and the preference files are rewritten through the
-// scratch file temp.tmp; a failed rewrite leaves neither a short list nor
-// the scratch file.
+// The bookshelf list and the preference files are rewritten through a
+// scratch file of their own; a failed rewrite leaves neither a short list
+// nor the scratch file.
 TEST_F(FileSizeLimitTest, ALineFileRewritePastTheLimitKeepsTheFileAndLeavesNoScratchFile)
 {
     for (const int lineCount : {100, 2000}) {
@@ -273,11 +273,10 @@ TEST_F(FileSizeLimitTest, ALineFileRewritePastTheLimitKeepsTheFileAndLeavesNoScr
         const auto before = snapshot(m_dir.path());
 
         const ChildOutcome outcome = underFileSizeLimit(Limit, [&](QString* error) {
-            return rewriteFileLines(m_files, path("temp.tmp"), path("Book.prf"),
-                                    linesOf(lineCount), error);
+            return rewriteFileLines(m_files, path("Book.prf"), linesOf(lineCount), error);
         });
 
-        expectRefused(outcome, path("temp.tmp"));
+        expectRefused(outcome, path("Book.prf"));
         expectEntries(m_dir.path(), before);
     }
 }
@@ -292,7 +291,7 @@ TEST_F(FileSizeLimitTest, WritesWithinTheLimitSucceedInTheChild)
         return m_files.replaceFileAtomically(path("Book.prf"), linesOfText(2000, 'n'), error)
             && m_files.replaceFileAtomically(path("BK1.PRF"), linesOfText(1000, 'p'), error)
             && m_files.copyFile(path("source.txt"), path("copy.txt"), error)
-            && rewriteFileLines(m_files, path("temp.tmp"), path("BK0.PRF"), linesOf(20), error);
+            && rewriteFileLines(m_files, path("BK0.PRF"), linesOf(20), error);
     });
 
     EXPECT_TRUE(outcome.finished);
@@ -462,9 +461,8 @@ TEST_F(FullDiskTest, ALineFileRewriteOnAFullDiskKeepsTheFileAndLeavesNoScratchFi
     for (const QString target : {"data/Book.prf", "data/BK0.PRF", "data/BK1.PRF"}) {
         SCOPED_TRACE(target.toStdString());
         QString error;
-        expectRefused(rewriteFileLines(m_files, onDisk("data/temp.tmp"), onDisk(target),
-                                       linesOf(4), &error),
-                      error, onDisk("data/temp.tmp"));
+        expectRefused(rewriteFileLines(m_files, onDisk(target), linesOf(4), &error), error,
+                      onDisk(target));
         expectEntries(m_disk, before);
     }
 }
@@ -501,8 +499,7 @@ TEST_F(FullDiskTest, WithRoomAgainTheSameWritesSucceed)
         << error.toStdString();
     EXPECT_TRUE(m_files.replaceFileAtomically(onDisk("data/BK1.PRF"), "Title = T\r\n", &error));
     EXPECT_TRUE(m_files.copyFile(outside("small.txt"), onDisk("helpfile.txt"), &error));
-    EXPECT_TRUE(rewriteFileLines(m_files, onDisk("data/temp.tmp"), onDisk("data/BK0.PRF"),
-                                 linesOf(4), &error));
+    EXPECT_TRUE(rewriteFileLines(m_files, onDisk("data/BK0.PRF"), linesOf(4), &error));
     const QMap<QString, QByteArray> expected = {
         {"data", "<directory>"},
         {"data/BK0.PRF", joinFileLines(linesOf(4))},

@@ -281,7 +281,11 @@ TEST_F(PaginationTest, ListedBookBringsItsFontOnlyWhenOpened)
     const QString path = writeBook("Call me Ishmael.");
     rig.shelfState.ShelfTable[0] = ShelfEntry{path, QStringLiteral("Moby"), QStringLiteral("BK0.PRF")};
     rig.shelfState.LastShelfIndex = 0;
+    ASSERT_TRUE(test::writeFile(rig.directories.ShelfFilePath,
+                                "Books in list:\r\n" + path.toUtf8() + "-792ff-BK0.PRF-792ff-Moby\r\nEnd of book list.\r\n"));
     book.CurrentShelfIndex = 0;
+    book.CurrentBookPath = path;
+    book.ListedPreferenceFile = QStringLiteral("BK0.PRF");
     book.BookIsListed = true;
     const DisplayFont reading = font;
     DisplayFont stored = font;

@@ -6,11 +6,13 @@
 
 #include "library/directory_setup.h"
 #include "library/line_file.h"
+#include "library/preference_document.h"
 #include "library/preference_file.h"
 #include "platform/faulty_file_system.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,11 +81,28 @@ protected:
         shelf.ShelfTable[0] = {QStringLiteral("/home/reader/books/moby.txt"),
                                QStringLiteral("Moby Dick"), QStringLiteral("BK0.PRF")};
         book.CurrentShelfIndex = 0;
+        book.CurrentBookPath = shelf.ShelfTable[0].Path;
+        book.ListedPreferenceFile = shelf.ShelfTable[0].PreferenceFile;
         book.BookIsOpen = true;
         book.BookIsListed = true;
+        // The book's entry on the shelf, which every write looks for.
+        ASSERT_TRUE(test::writeFile(directories.ShelfFilePath,
+                                    "Books in list:\r\n/home/reader/books/moby.txt-792ff-BK0.PRF-792ff-Moby Dick\r\n"
+                                    "End of book list.\r\n"));
         font.name = QStringLiteral("DejaVu Serif");
         font.size = 9.75;
         font.bold = true;
+    }
+
+    // What opening the book read of its file as it is now: a rewrite
+    // applies the reader's changes since to what the file then holds.
+    void openedAsItIs()
+    {
+        const PreferenceDocument read = PreferenceDocument::fromLines(splitFileLines(readBytes(path())));
+        book.StoredIndexWords = read.indexWords;
+        book.StoredBookmarkLines.clear();
+        for (const BookmarkRecord& record : read.bookmarks)
+            book.StoredBookmarkLines.append(record.storedLine);
     }
 
     QString path(const QString& name = QStringLiteral("BK0.PRF")) const
@@ -131,6 +150,7 @@ TEST_F(PreferenceFileTest, NewFileIsExactlyTheSeventeenLinesOfANewBook)
 TEST_F(PreferenceFileTest, RewriteKeepsTitleAuthorAndNotesAndWritesTheRestFromTheBook)
 {
     writePreferences(golden("before_rewrite.prf"));
+    openedAsItIs();
     pages.BookmarkPosition = 8000;
     bookmarks.Bookmarks = {bookmark("Chapter one", "the start", 1200),
                            bookmark("Storm", "big\nwave", 9000)};
@@ -145,6 +165,7 @@ TEST_F(PreferenceFileTest, RewriteKeepsTitleAuthorAndNotesAndWritesTheRestFromTh
 TEST_F(PreferenceFileTest, SummaryRewriteTakesTitleAuthorNotesAndClearsThePosition)
 {
     writePreferences(golden("before_rewrite.prf"));
+    openedAsItIs();
     pages.BookmarkPosition = 8000;
     bookmarks.Bookmarks = {bookmark("Chapter one", "the start", 1200),
                            bookmark("Storm", "big\nwave", 9000)};
@@ -250,8 +271,9 @@ TEST_F(PreferenceFileTest, AnEntryWithAPathForItsFileHasNoPreferenceFile)
 TEST_F(PreferenceFileTest, AnEntryWithoutAFileNameWritesNothing)
 {
     shelf.ShelfTable[0].PreferenceFile.clear();
+    book.ListedPreferenceFile.clear();
     EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, context));
-    EXPECT_TRUE(QDir(directories.DataDirectory).isEmpty());
+    EXPECT_EQ(QDir(directories.DataDirectory).entryList(QDir::Files), QStringList{"Book.prf"});
 }
 
 // --- Reading -------------------------------------------------------------
@@ -323,15 +345,16 @@ TEST_F(PreferenceFileTest, BookmarkLinesThatAreNotBookmarksAreSkipped)
         bookmark("Rounded up", "", 152), bookmark("Blanks around", "", 160)};
     EXPECT_EQ(describe(bookmarks.Bookmarks), describe(expected));
 
-    // Never in the table, the skipped lines stay in the file, after the bookmarks.
+    // Never in the table, the skipped lines stay in the file, after the
+    // bookmarks, which the reader did not touch and are written as read.
     ASSERT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, context));
     const QStringList lines = splitFileLines(readBytes(path()));
     const QStringList section = lines.mid(lines.indexOf("BTones:") + 1);
     EXPECT_EQ(section, QStringList({
         "First-792ff-kept-792ff-140",
-        "Rounded down-792ff--792ff-150",
-        "Rounded up-792ff--792ff-152",
-        "Blanks around-792ff--792ff-160",
+        "Rounded down-792ff--792ff-150.5",
+        "Rounded up-792ff--792ff-151.5",
+        "Blanks around-792ff--792ff- 160 ",
         "One separator only-792ff-120",
         "   -792ff-empty name-792ff-130",
         "At the start-792ff--792ff-0",
@@ -633,6 +656,9 @@ TEST_F(PreferenceFileTest, TheSummaryOfAnotherBookGoesToThatBooksFileOnly)
 {
     shelf.LastShelfIndex = 1;
     shelf.ShelfTable[1] = {"/books/other.txt", "Other", "BK1.PRF"};
+    ASSERT_TRUE(test::writeFile(directories.ShelfFilePath,
+                                "Books in list:\r\n/home/reader/books/moby.txt-792ff-BK0.PRF-792ff-Moby Dick\r\n"
+                                "/books/other.txt-792ff-BK1.PRF-792ff-Other\r\nEnd of book list.\r\n"));
     const QByteArray current = currentLayout({"mine"}, {"whale"}, {"Mine-792ff--792ff-10"});
     const QByteArray other = currentLayout({"theirs"}, {"ocean"}, {"Theirs-792ff--792ff-20"});
     writePreferences(current, "BK0.PRF");
@@ -656,6 +682,7 @@ TEST_F(PreferenceFileTest, IndexReplacementChangesOnlyTheIndexSection)
 {
     const QByteArray before = currentLayout({"a note"}, {"old", "words"}, {"M-792ff--792ff-10"});
     writePreferences(before);
+    openedAsItIs();
     ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1, 2", "well-known - 3", "x-ray - ", "old-style", "no hyphen"}));
     QByteArray expected = before;
     // An entry without " - " ends at its first hyphen, as older versions read it.
@@ -669,6 +696,7 @@ TEST_F(PreferenceFileTest, ANoteThatReadsLikeTheIndexIsNoIndex)
 {
     const QByteArray before = currentLayout({"Index words:", "fake"}, {"real"}, {});
     writePreferences(before);
+    openedAsItIs();
     EXPECT_EQ(ReadIndexWords(context), QStringList{"real"});
     ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1"}));
     QByteArray expected = before;
@@ -680,6 +708,7 @@ TEST_F(PreferenceFileTest, IndexReplacementWithoutAnIndexEndKeepsTheBookmarks)
 {
     writePreferences(crlf({"Title = T", "Notes:", "Notes End:", "Index words:", "old",
                            "BTones:", "M-792ff--792ff-10", "BTones End:"}));
+    openedAsItIs();
     ASSERT_TRUE(ReplaceIndexSection(context, {"new - 1"}));
     EXPECT_EQ(readBytes(path()), crlf({"Title = T", "Notes:", "Notes End:", "Index words:",
                                        "new", "Index End:", "BTones:", "M-792ff--792ff-10",
@@ -697,8 +726,7 @@ TEST_F(PreferenceFileTest, ARewriteThatFailsAtAnyStepLeavesTheOldFileIntact)
         QString pathPart;
     };
     const Case cases[] = {
-        {"the scratch file cannot be written", FileOperation::ReplaceFileAtomically, "temp.tmp"},
-        {"the scratch file cannot replace the old one", FileOperation::CopyFile, "BK0.PRF"},
+        {"the new file cannot be written", FileOperation::ReplaceFileAtomically, "BK0.PRF"},
         // A file that is there but cannot be read must not be taken for a missing one.
         {"the old file cannot be read", FileOperation::ReadFile, "BK0.PRF"},
     };
@@ -717,18 +745,20 @@ TEST_F(PreferenceFileTest, ARewriteThatFailsAtAnyStepLeavesTheOldFileIntact)
     }
 }
 
-TEST_F(PreferenceFileTest, AScratchPathThatIsADirectoryStopsTheRewriteOnDisk)
+// Two Quillons closing books at once must never share a scratch file: a
+// rewrite uses a scratch file of its own beside the file, and temp.tmp,
+// here a directory in the way, plays no part.
+TEST_F(PreferenceFileTest, ARewriteOnDiskUsesNoSharedScratchFile)
 {
     QtFileSystem disk;
     LibraryContext onDisk{directories, disk, shelf, book, pages, font, bookmarks};
-    const QByteArray before = golden("before_rewrite.prf");
-    writePreferences(before);
+    writePreferences(golden("before_rewrite.prf"));
     ASSERT_TRUE(QDir().mkpath(directories.TempFilePath));
 
-    EXPECT_FALSE(WriteBookPreferenceFile(FromSummary::No, 0, onDisk));
+    EXPECT_TRUE(WriteBookPreferenceFile(FromSummary::No, 0, onDisk));
 
-    EXPECT_EQ(readBytes(path()), before);
-    EXPECT_EQ(QDir(directories.DataDirectory).entryList(QDir::Files), QStringList({"BK0.PRF"}));
+    EXPECT_TRUE(QFileInfo(directories.TempFilePath).isDir());
+    EXPECT_EQ(QDir(directories.DataDirectory).entryList(QDir::Files), QStringList({"BK0.PRF", "Book.prf"}));
 }
 
 // --- Reopening -----------------------------------------------------------

@@ -330,6 +330,8 @@ TEST_F(ShelfListTest, UnlistingKeepsTheRowOfTheBookBeingRead)
         writeList(listOf(3));
         load();
         book.CurrentShelfIndex = c.current;
+        book.CurrentBookPath = shelf.ShelfTable[c.current].Path;
+        book.ListedPreferenceFile = shelf.ShelfTable[c.current].PreferenceFile;
         book.BookIsListed = true;
         ASSERT_TRUE(UnlistShelfEntry(c.unlisted, context));
         EXPECT_EQ(book.CurrentShelfIndex, c.currentAfter);
@@ -371,8 +373,7 @@ TEST_F(ShelfListTest, ARowOutsideTheShelfIsNotUnlisted)
 TEST_F(ShelfListTest, AnAppendThatCannotBeWrittenLeavesListAndTableAsTheyWere)
 {
     const std::pair<FileOperation, QString> faults[] = {
-        {FileOperation::ReplaceFileAtomically, "temp.tmp"},
-        {FileOperation::CopyFile, "Book.prf"},
+        {FileOperation::ReplaceFileAtomically, "Book.prf"},
     };
     for (const auto& [operation, pathPart] : faults) {
         writeList(listOf(2));
@@ -399,7 +400,7 @@ TEST_F(ShelfListTest, AnUnlistingThatCannotBeWrittenDeletesNothing)
     writeList(listOf(2));
     ASSERT_TRUE(test::writeFile(dataFile("BK0.PRF"), "a"));
     load();
-    fileSystem.failOn(FileOperation::CopyFile, "Book.prf");
+    fileSystem.failOn(FileOperation::ReplaceFileAtomically, "Book.prf");
     EXPECT_FALSE(UnlistShelfEntry(0, context));
     EXPECT_EQ(readBytes(directories.ShelfFilePath), listOf(2));
     EXPECT_TRUE(QFile::exists(dataFile("BK0.PRF")));
@@ -417,7 +418,6 @@ TEST_F(ShelfListTest, AListFileThatExistsButCannotBeReadIsNeverWrittenOver)
     } operations[] = {
         {"append", [&] { return ModifyUserPreferenceFile("New", context); }},
         {"add", [&] { return add("New") == AddToShelfResult::Added; }},
-        {"rewrite", [&] { return RewriteBookListFile(context); }},
         {"unlist", [&] { return UnlistShelfEntry(0, context); }},
     };
     for (const auto& operation : operations) {
@@ -435,7 +435,7 @@ TEST_F(ShelfListTest, AListFileThatExistsButCannotBeReadIsNeverWrittenOver)
                   QStringList({"BK0.PRF", "Book.prf"}));
     }
     QString error;
-    EXPECT_FALSE(RewriteBookListFile(context, &error));
+    EXPECT_FALSE(UnlistShelfEntry(0, context, &error));
     EXPECT_TRUE(error.contains(directories.ShelfFilePath)) << error.toStdString();
 }
 

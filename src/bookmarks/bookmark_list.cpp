@@ -77,7 +77,8 @@ void BookmarkList::placeBookmarks()
         } else {
             record.PageNo = m_pagination.findPageOfBookOffset(record.bookOffset);
         }
-        record.CharPos = m_pagination.positionOfPage(record.PageNo + 1);
+        // CharPos stays as the bookmark was read or set: the pages it was
+        // set on are where the book reopens, whatever size it is closed at.
     }
     changed();
 }

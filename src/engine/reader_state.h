@@ -17,10 +17,20 @@ struct BookState {
     bool BookIsListed = false;
     bool IndexIsLoaded = false;
     qint16 CurrentShelfIndex = 0;
+    // The name of the open listed book's preference file. With
+    // CurrentBookPath it is the book's place on the shelf: whatever writes
+    // the file finds the entry by these two in the list file as it is then,
+    // since another Quillon may have moved the rows or unlisted the book.
+    QString ListedPreferenceFile;
     QStringList IndexWords; // index words read from the preference file
     // The reader cleared the book's stored place in its summary: the book
     // reopens at its start, whatever page it is closed on.
     bool ReadingPositionCleared = false;
+    // The index words and bookmark lines as this reader last read or wrote
+    // them in the preference file: a rewrite applies only the changes made
+    // since to what the file holds then.
+    QStringList StoredIndexWords;
+    QStringList StoredBookmarkLines;
 };
 
 // The pages of the open book and the spread on display.
@@ -56,6 +66,10 @@ struct BookmarkRecord {
     // whatever the pagination. -1 until it has been placed on pages; held
     // in memory only.
     qint64 bookOffset = -1;
+    // The preference file line the bookmark was read from (empty for a new
+    // one). While the bookmark is as that line says, the line is written
+    // back exactly as it was read.
+    QString storedLine;
 };
 
 // The bookmarks of the open book.

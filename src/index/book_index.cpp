@@ -220,11 +220,7 @@ bool BookIndex::SaveListToPrfFile()
         if (m_session.addToShelf() != AddToShelfResult::Added)
             return false;
     }
-    const ShelfState& shelf = m_session.shelf();
-    const qint16 row = book.CurrentShelfIndex;
-    const QString path = row >= 0 && row < ShelfTableRows
-        ? PreferenceFilePath(m_session.directories(), shelf.ShelfTable[row].PreferenceFile)
-        : QString();
+    const QString path = PreferenceFilePath(m_session.directories(), book.ListedPreferenceFile);
     if (path.isEmpty() || !platform.fileSystem.exists(path)) {
         platform.messageBox.show(QStringLiteral("The preference file is missing!"), MessageButtons::Ok, ProgramName,
                                  HelpContext::Bookshelf);

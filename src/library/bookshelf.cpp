@@ -1,6 +1,7 @@
 #include "bookshelf.h"
 
 #include "engine/book_reader.h"
+#include "library/line_file.h"
 #include "library/shelf_list.h"
 #include "platform/file_system.h"
 #include "platform/help_contexts.h"
@@ -29,6 +30,12 @@ QStringList Bookshelf::loadShelf()
 {
     const qint16 count = LoadBookListForm(m_context);
     m_context.shelf.LastShelfIndex = qint16(count - 1);
+    // The rows may have moved since the open book was opened, or its entry
+    // gone: another Quillon may share the shelf.
+    const bool wasListed = m_context.book.BookIsListed;
+    FindListedBook(m_context);
+    if (wasListed != m_context.book.BookIsListed)
+        m_view.notify(Change::Book);
     QStringList titles;
     for (qint16 row = 0; row < count; ++row)
         titles.append(m_context.shelf.ShelfTable[row].Title.trimmed());
@@ -42,9 +49,10 @@ std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
         *unlisted = false;
     if (row < 0 || row > m_context.shelf.LastShelfIndex)
         return std::nullopt;
-    const QString path = m_context.shelf.ShelfTable[row].Path;
-    if (FileExists(m_context.fileSystem, path))
-        return ShelfChoice{.path = path, .listed = true, .row = row};
+    const ShelfEntry& entry = m_context.shelf.ShelfTable[row];
+    if (FileExists(m_context.fileSystem, entry.Path))
+        return ShelfChoice{.path = entry.Path, .listed = true, .row = row, .preferenceFile = entry.PreferenceFile};
+    const QString path = entry.Path;
     const QString question = QStringLiteral("The file ") + path + QStringLiteral(" seems to be missing.")
         + QLatin1Char('\r') + QStringLiteral("Shall I delete it?");
     const MessageAnswer answer = m_messages.show(question, MessageButtons::YesNo, ProgramName, HelpContext::Bookshelf);
@@ -133,7 +141,9 @@ bool Bookshelf::SaveSummary(qint16 row, const SummaryFields& fields)
         return false;
     }
     BookState& book = m_context.book;
-    if (fields.BookmarkCheck && book.BookIsOpen && book.BookIsListed && row == book.CurrentShelfIndex)
+    const ShelfEntry& entry = m_context.shelf.ShelfTable[row];
+    if (fields.BookmarkCheck && book.BookIsOpen && book.BookIsListed && entry.Path == book.CurrentBookPath
+        && sameText(entry.PreferenceFile, book.ListedPreferenceFile))
         // Closing the book would otherwise store the page it is on.
         book.ReadingPositionCleared = true;
     return true;

@@ -24,6 +24,7 @@ struct ShelfChoice {
     QString path;
     bool listed = false; // a shelf entry rather than a file from the drive
     qint16 row = -1;     // the entry's row when listed
+    QString preferenceFile; // the entry's preference file when listed
 };
 
 // The open-file dialog's filters for books.

@@ -11,7 +11,7 @@ struct Directories {
     QString DataDirectory;    // the bookshelf list and the preference files
     QString BooksDirectory;   // books moved or copied in, converted books
     QString TempDirectory;
-    QString TempFilePath;     // scratch file of every rewrite: data/temp.tmp
+    QString TempFilePath;     // data/temp.tmp: a name no preference file may take
     QString ShelfFilePath;    // the bookshelf list: data/Book.prf
     QString HelpFilePath;     // the program's help file: Quillon.HLP
     QString OpenDialogDirectory; // where the open-file dialog starts

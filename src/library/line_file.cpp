@@ -84,26 +84,56 @@ QByteArray joinFileLines(const QStringList& lines)
     return bytes;
 }
 
-bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const QString& target,
-                      const QStringList& lines, QString* error)
+bool rewriteFileLines(FileSystem& fileSystem, const QString& target, const QStringList& lines,
+                      QString* error)
 {
-    const QByteArray contents = joinFileLines(lines);
-    if (scratchPath.isEmpty())
-        return fileSystem.replaceFileAtomically(target, contents, error);
-    // A scratch file that could not be written, or whose copy failed, is
-    // removed: what is left of it is of no use to anyone.
-    if (!fileSystem.replaceFileAtomically(scratchPath, contents, error)) {
-        fileSystem.removeFile(scratchPath);
+    return fileSystem.replaceFileAtomically(target, joinFileLines(lines), error);
+}
+
+namespace {
+
+// The bytes of path; nothing in *bytes when there is no file. False when a
+// file is there but cannot be read: it must not be written over.
+bool readCurrent(FileSystem& fileSystem, const QString& path, std::optional<QByteArray>* bytes,
+                 QString* error)
+{
+    QString readError;
+    *bytes = fileSystem.readFile(path, &readError);
+    if (*bytes || fileSystem.kind(path) == FileSystem::Kind::Missing)
+        return true;
+    if (error)
+        *error = readError;
+    return false;
+}
+
+} // namespace
+
+bool updateFileLines(FileSystem& fileSystem, const QString& target, const LineEdit& edit,
+                     QString* error)
+{
+    // A writer that keeps changing the file between our reads is given up
+    // on rather than waited for.
+    constexpr int Attempts = 5;
+    std::optional<QByteArray> before;
+    if (!readCurrent(fileSystem, target, &before, error))
         return false;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::optional<QStringList> current;
+        if (before)
+            current = splitFileLines(*before);
+        QStringList lines;
+        if (!edit(current, lines, error))
+            return false;
+        std::optional<QByteArray> now;
+        if (!readCurrent(fileSystem, target, &now, error))
+            return false;
+        if (now == before)
+            return rewriteFileLines(fileSystem, target, lines, error);
+        before = std::move(now);
     }
-    // The copy goes through a file of its own beside target and is renamed
-    // over it, so target is either the old file or the complete new one.
-    if (!fileSystem.copyFile(scratchPath, target, error)) {
-        fileSystem.removeFile(scratchPath);
-        return false;
-    }
-    fileSystem.removeFile(scratchPath);
-    return true;
+    if (error)
+        *error = QStringLiteral("%1 kept changing while it was being written").arg(target);
+    return false;
 }
 
 QString escapeField(const QString& text)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quillon {
@@ -31,13 +32,26 @@ std::optional<QStringList> readFileLines(FileSystem& fileSystem, const QString& 
 // when the first line begins with U+FEFF, so that it reads back whole).
 QByteArray joinFileLines(const QStringList& lines);
 
-// Writes lines as the new content of target: first completely into
-// scratchPath, then the scratch file replaces target atomically and is
-// removed. An empty scratchPath writes beside target instead. On failure the
-// old target is untouched, the scratch file is removed, and *error (when
+// Writes lines as the new content of target through the file system's
+// checked writer: a scratch file of its own beside target replaces target
+// atomically. On failure the old target is untouched and *error (when
 // given) names the file that failed and why.
-bool rewriteFileLines(FileSystem& fileSystem, const QString& scratchPath, const QString& target,
-                      const QStringList& lines, QString* error = nullptr);
+bool rewriteFileLines(FileSystem& fileSystem, const QString& target, const QStringList& lines,
+                      QString* error = nullptr);
+
+// Makes the new lines of a file from its lines as they are now (nothing
+// when there is no file); false, with *error set where there is a reason,
+// leaves the file alone.
+using LineEdit = std::function<bool(const std::optional<QStringList>& current, QStringList& lines,
+                                    QString* error)>;
+
+// Rewrites target from what it holds now, for files that another Quillon
+// may write too. Just before target is replaced it is read again: when
+// another writer changed it meanwhile, edit runs again on what is there
+// now, so that writer's change is not written over. False, with target
+// untouched, when target cannot be read or written or edit declines.
+bool updateFileLines(FileSystem& fileSystem, const QString& target, const LineEdit& edit,
+                     QString* error = nullptr);
 
 // The escape of text stored in one field of a line. A line break, and the
 // separator in the text, would split a record, so:

@@ -422,30 +422,6 @@ QString identityLine(IdentityField field, const QString& value)
     return IdentityLineStarts[field].toString() + escapeField(value);
 }
 
-// A bookmark line: name, separator, notes, separator, character position.
-std::optional<BookmarkRecord> parseBookmark(const QString& line)
-{
-    const qsizetype first = line.indexOf(RecordSeparator);
-    if (first < 0)
-        return std::nullopt;
-    const QString rest = line.mid(first + RecordSeparator.size());
-    const qsizetype second = rest.indexOf(RecordSeparator);
-    if (second < 0)
-        return std::nullopt;
-    const std::optional<qint32> position = bookmarkPosition(rest.mid(second + RecordSeparator.size()));
-    if (!position)
-        return std::nullopt;
-    BookmarkRecord record;
-    // Blanks at the ends of a name are never kept, also where an escape
-    // stood between them and the separator, so a name reads back as written.
-    record.Name = trimBlanks(unescapeField(trimBlanks(line.left(first))));
-    record.Notes = unescapeField(rest.left(second));
-    record.CharPos = *position;
-    record.PageNo = 0;
-    if (record.Name.isEmpty() || record.CharPos <= 0)
-        return std::nullopt;
-    return record;
-}
 
 QString sizeText(double size)
 {
@@ -489,10 +465,8 @@ QStringList escapedLines(const QStringList& text)
 QStringList bookmarkLines(const QList<BookmarkRecord>& bookmarks)
 {
     QStringList lines;
-    for (const BookmarkRecord& bookmark : bookmarks) {
-        lines.append(escapeField(bookmark.Name) + RecordSeparator + escapeField(bookmark.Notes)
-                     + RecordSeparator + QString::number(bookmark.CharPos));
-    }
+    for (const BookmarkRecord& bookmark : bookmarks)
+        lines.append(bookmarkLine(bookmark));
     return lines;
 }
 
@@ -548,7 +522,7 @@ PreferenceDocument PreferenceDocument::fromLines(const QStringList& lines)
     document.notes = textOf(layout.notes.lines);
     document.indexWords = textOf(layout.index.lines);
     for (const QString& line : std::as_const(layout.bookmarks.lines)) {
-        if (std::optional<BookmarkRecord> bookmark = parseBookmark(line))
+        if (std::optional<BookmarkRecord> bookmark = parseBookmarkLine(line))
             document.bookmarks.append(*bookmark);
         else if (!trimBlanks(line).isEmpty())
             document.otherBookmarkLines.append(line);
@@ -679,6 +653,48 @@ QString PreferenceDocument::headLineValue(qsizetype number) const
     if (number - identityCount < layout.settingLines.size())
         return valueAfterEquals(layout.settingLines.at(number - identityCount));
     return QString();
+}
+
+std::optional<BookmarkRecord> parseBookmarkLine(const QString& line)
+{
+    const qsizetype first = line.indexOf(RecordSeparator);
+    if (first < 0)
+        return std::nullopt;
+    const QString rest = line.mid(first + RecordSeparator.size());
+    const qsizetype second = rest.indexOf(RecordSeparator);
+    if (second < 0)
+        return std::nullopt;
+    const std::optional<qint32> position = bookmarkPosition(rest.mid(second + RecordSeparator.size()));
+    if (!position)
+        return std::nullopt;
+    BookmarkRecord record;
+    // Blanks at the ends of a name are never kept, also where an escape
+    // stood between them and the separator, so a name reads back as written.
+    record.Name = trimBlanks(unescapeField(trimBlanks(line.left(first))));
+    record.Notes = unescapeField(rest.left(second));
+    record.CharPos = *position;
+    record.PageNo = 0;
+    if (record.Name.isEmpty() || record.CharPos <= 0)
+        return std::nullopt;
+    record.storedLine = line;
+    return record;
+}
+
+bool isAsStored(const BookmarkRecord& bookmark)
+{
+    if (bookmark.storedLine.isEmpty())
+        return false;
+    const std::optional<BookmarkRecord> stored = parseBookmarkLine(bookmark.storedLine);
+    return stored && stored->Name == bookmark.Name && stored->Notes == bookmark.Notes
+        && stored->CharPos == bookmark.CharPos;
+}
+
+QString bookmarkLine(const BookmarkRecord& bookmark)
+{
+    if (isAsStored(bookmark))
+        return bookmark.storedLine;
+    return escapeField(bookmark.Name) + RecordSeparator + escapeField(bookmark.Notes) + RecordSeparator
+        + QString::number(bookmark.CharPos);
 }
 
 } // namespace quillon

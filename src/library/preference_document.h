@@ -123,4 +123,16 @@ struct PreferenceDocument {
     QString headLineValue(qsizetype number) const;
 };
 
+// A bookmark line: name, separator, notes, separator, character position.
+// Nothing when the line is no bookmark (a separator missing, an empty
+// name, a position that is not above 0). The record keeps the line.
+std::optional<BookmarkRecord> parseBookmarkLine(const QString& line);
+
+// True when the bookmark is still what its stored line says.
+bool isAsStored(const BookmarkRecord& bookmark);
+
+// The line of a bookmark: its stored line while it is as stored, else the
+// line made from its name, notes and position.
+QString bookmarkLine(const BookmarkRecord& bookmark);
+
 } // namespace quillon

@@ -4,8 +4,11 @@
 #include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "library/preference_document.h"
+#include "library/preference_merge.h"
+#include "library/shelf_list.h"
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quillon {
@@ -26,32 +29,22 @@ QString rowPreferencePath(const LibraryContext& context, qint16 row)
     return PreferenceFilePath(context.directories, context.shelf.ShelfTable[row].PreferenceFile);
 }
 
-// The lines of the preference file at path, or nothing. *missing tells
-// whether there is no file at all (as opposed to one that cannot be read,
-// which *error then explains).
-std::optional<QStringList> readPreferenceLines(FileSystem& fileSystem, const QString& path,
-                                               bool* missing, QString* error)
+// The preference file at path; nothing when path is empty or the file
+// cannot be read.
+std::optional<PreferenceDocument> readDocumentAt(const LibraryContext& context, const QString& path)
 {
-    QString readError;
-    std::optional<QStringList> lines = readFileLines(fileSystem, path, &readError);
-    *missing = !lines && !fileSystem.exists(path);
-    if (!lines && !*missing && error)
-        *error = readError;
-    return lines;
-}
-
-// The preference file of shelf row row; nothing when the row has none or
-// it cannot be read (*error, when given, then says why).
-std::optional<PreferenceDocument> readDocument(const LibraryContext& context, qint16 row,
-                                               QString* error = nullptr)
-{
-    const QString path = rowPreferencePath(context, row);
     if (path.isEmpty())
         return std::nullopt;
-    const std::optional<QStringList> lines = readFileLines(context.fileSystem, path, error);
+    const std::optional<QStringList> lines = readFileLines(context.fileSystem, path);
     if (!lines)
         return std::nullopt;
     return PreferenceDocument::fromLines(*lines);
+}
+
+// The preference file of the open listed book.
+std::optional<PreferenceDocument> readOpenBookDocument(const LibraryContext& context)
+{
+    return readDocumentAt(context, PreferenceFilePath(context.directories, context.book.ListedPreferenceFile));
 }
 
 // The words of the index list: the word part of every entry that has one.
@@ -82,7 +75,10 @@ QString NewPreferenceFileName(const LibraryContext& context)
         const QString name = QStringLiteral("BK%1.PRF").arg(number);
         if (usedByShelf(name))
             continue;
-        if (context.fileSystem.exists(context.directories.DataDirectory + name))
+        // A name whose book another Quillon still has open is not free
+        // either, though its entry and file may be gone.
+        const QString path = context.directories.DataDirectory + name;
+        if (context.fileSystem.exists(path) || context.fileSystem.isHeld(path))
             continue;
         return name;
     }
@@ -117,62 +113,154 @@ QString PreferenceFilePath(const Directories& directories, const QString& name)
     return directory + name;
 }
 
+namespace {
+
+// The shelf entry a write concerns: the book and its preference file.
+struct WriteTarget {
+    QString bookPath;
+    QString preferenceFile;
+    QString path; // the preference file in the data directory
+};
+
+// The open listed book's own preference file.
+WriteTarget openBookTarget(const LibraryContext& context)
+{
+    const BookState& book = context.book;
+    return {book.CurrentBookPath, book.ListedPreferenceFile,
+            PreferenceFilePath(context.directories, book.ListedPreferenceFile)};
+}
+
+bool failWith(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Whether the file may be written for target: its entry is on the shelf as
+// the list file is now, and the file is not another listed book's (its
+// own Path line names another book that has an entry with this file).
+bool mayWrite(const LibraryContext& context, const WriteTarget& target,
+              const std::optional<PreferenceDocument>& old, QString* error)
+{
+    if (target.path.isEmpty())
+        return false;
+    const std::optional<QList<ShelfEntry>> entries = ReadShelfEntries(context, error);
+    if (!entries)
+        return false;
+    const auto entryOf = [&](const QString& bookPath) {
+        return std::any_of(entries->cbegin(), entries->cend(), [&](const ShelfEntry& entry) {
+            return IsEntryOf(entry, bookPath, target.preferenceFile);
+        });
+    };
+    if (!entryOf(target.bookPath))
+        return failWith(error, QStringLiteral("'%1' is no longer on the bookshelf.").arg(target.bookPath));
+    if (old && old->path && *old->path != target.bookPath && entryOf(*old->path))
+        return failWith(error, QStringLiteral("%1 is the file of another book (%2).")
+                                   .arg(target.path, *old->path));
+    return true;
+}
+
+// The lines of a document's bookmarks that were read as bookmarks.
+QStringList storedLinesOf(const QList<BookmarkRecord>& bookmarks)
+{
+    QStringList lines;
+    for (const BookmarkRecord& bookmark : bookmarks)
+        lines.append(bookmark.storedLine);
+    return lines;
+}
+
+// Sets the open book's index words and bookmarks in document: the reader's
+// own changes applied to what the file holds now.
+void putOpenBookLists(PreferenceDocument& document, bool fileExisted, const LibraryContext& context,
+                      const QStringList& IndexList)
+{
+    const BookState& book = context.book;
+    const QStringList words = indexWordsOf(IndexList);
+    const QList<BookmarkRecord>& bookmarks = context.bookmarks.Bookmarks;
+    // A file that is gone tells nothing of what another writer did.
+    document.setIndexWords(fileExisted ? mergeIndexWords(book.StoredIndexWords, words, document.indexWords)
+                                       : words);
+    document.setBookmarks(fileExisted ? mergeBookmarks(book.StoredBookmarkLines, bookmarks, document.bookmarks)
+                                      : bookmarks);
+}
+
+// After the open book's file was written from document: what it holds now
+// is what the reader read, and each bookmark is as stored.
+void rememberWrittenLists(const PreferenceDocument& document, LibraryContext& context)
+{
+    context.book.StoredIndexWords = document.indexWords;
+    context.book.StoredBookmarkLines.clear();
+    for (const BookmarkRecord& bookmark : document.bookmarks)
+        context.book.StoredBookmarkLines.append(bookmarkLine(bookmark));
+    for (BookmarkRecord& bookmark : context.bookmarks.Bookmarks)
+        bookmark.storedLine = bookmarkLine(bookmark);
+}
+
+} // namespace
+
 bool WriteBookPreferenceFile(FromSummary fromSummary, qint16 BookNum, LibraryContext& context,
                              const SummaryFields& summary, const QStringList& IndexList,
                              QString* error)
 {
     const bool FromSummary = fromSummary == FromSummary::Yes;
     const BookState& book = context.book;
-    // The summary of a book is saved into that book's own file; every other
-    // write concerns the book being read.
-    const qint16 row = FromSummary ? BookNum : book.CurrentShelfIndex;
     if (!isRow(BookNum))
         return false;
-    const QString path = rowPreferencePath(context, row);
-    if (path.isEmpty())
-        return false;
-
-    bool missing = false;
-    const std::optional<QStringList> old =
-        readPreferenceLines(context.fileSystem, path, &missing, error);
-    if (!old && !missing)
+    // The summary of a book is saved into that book's own file; every other
+    // write concerns the book being read.
+    const ShelfEntry& entry = context.shelf.ShelfTable[BookNum];
+    const WriteTarget target = FromSummary
+        ? WriteTarget{entry.Path, entry.PreferenceFile, rowPreferencePath(context, BookNum)}
+        : openBookTarget(context);
+    if (target.path.isEmpty())
         return false;
 
     // The file of the book being read gets its font, position, index and
     // bookmarks from the program's state; another book's file keeps its own.
     const bool ofOpenBook = !FromSummary
-        || (book.BookIsOpen && book.BookIsListed && BookNum == book.CurrentShelfIndex);
+        || (book.BookIsOpen && book.BookIsListed && target.bookPath == book.CurrentBookPath
+            && sameText(target.preferenceFile, book.ListedPreferenceFile));
     const bool clearPosition = FromSummary && summary.BookmarkCheck;
-    const ShelfEntry& entry = context.shelf.ShelfTable[BookNum];
 
-    PreferenceDocument document = PreferenceDocument::fromLines(old.value_or(QStringList()));
-    document.completeIdentity(entry.Title, entry.Path, entry.PreferenceFile);
-    if (FromSummary) {
-        document.setTitle(summary.TitleText);
-        document.setAuthor(summary.AuthorText);
-        document.setNotes(summary.NoteText);
-    }
-    if (ofOpenBook || !old) {
-        // A new file gets the display font whichever book it is for.
-        document.setReadingPosition(ofOpenBook && !clearPosition ? context.pages.BookmarkPosition
-                                                                 : 0);
-        document.setFont(context.font);
-    } else if (clearPosition) {
-        document.setReadingPosition(0);
-    }
-    if (ofOpenBook) {
-        document.setIndexWords(indexWordsOf(IndexList));
-        document.setBookmarks(context.bookmarks.Bookmarks);
-    }
-    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path,
-                            document.toLines(), error);
+    PreferenceDocument written;
+    const LineEdit edit = [&](const std::optional<QStringList>& old, QStringList& lines, QString* why) {
+        std::optional<PreferenceDocument> current;
+        if (old)
+            current = PreferenceDocument::fromLines(*old);
+        if (!mayWrite(context, target, current, why))
+            return false;
+        PreferenceDocument document = current.value_or(PreferenceDocument::fromLines({}));
+        document.completeIdentity(entry.Title, target.bookPath, target.preferenceFile);
+        if (FromSummary) {
+            document.setTitle(summary.TitleText);
+            document.setAuthor(summary.AuthorText);
+            document.setNotes(summary.NoteText);
+        }
+        if (ofOpenBook || !old) {
+            // A new file gets the display font whichever book it is for.
+            document.setReadingPosition(ofOpenBook && !clearPosition ? context.pages.BookmarkPosition : 0);
+            document.setFont(context.font);
+        } else if (clearPosition) {
+            document.setReadingPosition(0);
+        }
+        if (ofOpenBook)
+            putOpenBookLists(document, old.has_value(), context, IndexList);
+        lines = document.toLines();
+        written = document;
+        return true;
+    };
+    if (!updateFileLines(context.fileSystem, target.path, edit, error))
+        return false;
+    if (ofOpenBook)
+        rememberWrittenLists(written, context);
+    return true;
 }
 
 void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context)
 {
     const bool ChangeFonts = changeFonts == ChangeFonts::Yes;
-    const std::optional<PreferenceDocument> document =
-        readDocument(context, context.book.CurrentShelfIndex);
+    const std::optional<PreferenceDocument> document = readOpenBookDocument(context);
     if (!document)
         return;
     if (ChangeFonts) {
@@ -189,31 +277,43 @@ void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context)
         context.pages.BookmarkPosition = *document->readingPosition;
     context.book.IndexWords.append(document->indexWords);
     // Formatting an open book anew keeps the bookmarks it has.
-    if (ChangeFonts)
+    if (ChangeFonts) {
         context.bookmarks.Bookmarks.append(document->bookmarks);
+        context.book.StoredIndexWords = document->indexWords;
+        context.book.StoredBookmarkLines = storedLinesOf(document->bookmarks);
+    }
 }
 
 QStringList ReadIndexWords(const LibraryContext& context)
 {
-    const std::optional<PreferenceDocument> document =
-        readDocument(context, context.book.CurrentShelfIndex);
+    const std::optional<PreferenceDocument> document = readOpenBookDocument(context);
     return document ? document->indexWords : QStringList();
 }
 
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, QString* error)
 {
-    const qint16 row = context.book.CurrentShelfIndex;
-    std::optional<PreferenceDocument> document = readDocument(context, row, error);
-    if (!document)
+    const WriteTarget target = openBookTarget(context);
+    QStringList words;
+    const LineEdit edit = [&](const std::optional<QStringList>& old, QStringList& lines, QString* why) {
+        if (!old)
+            return failWith(why, QStringLiteral("The preference file %1 is missing.").arg(target.path));
+        PreferenceDocument document = PreferenceDocument::fromLines(*old);
+        if (!mayWrite(context, target, document, why))
+            return false;
+        words = mergeIndexWords(context.book.StoredIndexWords, indexWordsOf(IndexList), document.indexWords);
+        document.setIndexWords(words);
+        lines = document.toLines();
+        return true;
+    };
+    if (target.path.isEmpty() || !updateFileLines(context.fileSystem, target.path, edit, error))
         return false;
-    document->setIndexWords(indexWordsOf(IndexList));
-    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath,
-                            rowPreferencePath(context, row), document->toLines(), error);
+    context.book.StoredIndexWords = words;
+    return true;
 }
 
 std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& context, qint16 row)
 {
-    const std::optional<PreferenceDocument> document = readDocument(context, row);
+    const std::optional<PreferenceDocument> document = readDocumentAt(context, rowPreferencePath(context, row));
     if (!document)
         return std::nullopt;
     PreferenceSummary summary;

@@ -90,6 +90,39 @@ bool isRow(qint16 row)
     return row >= 0 && row < ShelfTableRows;
 }
 
+// The line of the first entry of lines that is the book at path with that
+// preference file, or -1.
+qsizetype entryLineOf(const QStringList& lines, const ShelfLayout& layout, const QString& path,
+                      const QString& preferenceFile)
+{
+    for (const qsizetype line : layout.entries) {
+        if (IsEntryOf(parseEntry(lines.at(line)), path, preferenceFile))
+            return line;
+    }
+    return -1;
+}
+
+// The list file with newLine appended to its entries.
+QStringList withEntry(const QStringList& old, const QString& newLine)
+{
+    QStringList lines;
+    if (old.isEmpty()) {
+        lines << NewFileHeader << ListStart << newLine << ListEnd;
+        return lines;
+    }
+    const ShelfLayout layout = parseShelf(old);
+    if (layout.listStart < 0) {
+        // Whatever the file holds stays, as header lines of a new list.
+        lines << old << ListStart << newLine << ListEnd;
+        return lines;
+    }
+    lines << old.mid(0, layout.listEnd) << newLine;
+    lines << (layout.hasEnd ? old.at(layout.listEnd) : ListEnd);
+    if (layout.hasEnd)
+        lines << old.mid(layout.listEnd + 1);
+    return lines;
+}
+
 // The lines of the list file; an empty list when there is no file. Nothing
 // when a file is there but cannot be read: it must not be written over.
 std::optional<QStringList> readShelfLines(FileSystem& fileSystem, const QString& path,
@@ -98,12 +131,35 @@ std::optional<QStringList> readShelfLines(FileSystem& fileSystem, const QString&
     QString readError;
     if (std::optional<QStringList> lines = readFileLines(fileSystem, path, &readError))
         return lines;
-    if (fileSystem.exists(path)) {
+    if (fileSystem.kind(path) != FileSystem::Kind::Missing) {
         if (error)
             *error = readError;
         return std::nullopt;
     }
     return QStringList();
+}
+
+// The list file without the entry on line gone: the header as it is, the
+// other entries in their order, the end line as the program writes it and
+// whatever followed it.
+QStringList withoutEntry(const QStringList& old, const ShelfLayout& layout, qsizetype gone)
+{
+    QStringList lines = old.mid(0, layout.listStart + 1);
+    for (const qsizetype line : layout.entries) {
+        if (line != gone)
+            lines << old.at(line);
+    }
+    lines << ListEnd;
+    if (layout.hasEnd)
+        lines << old.mid(layout.listEnd + 1);
+    return lines;
+}
+
+// Loads the list file into the table again and finds the open book's row in it.
+void reloadShelf(LibraryContext& context)
+{
+    context.shelf.LastShelfIndex = qint16(LoadBookListForm(context) - 1);
+    FindListedBook(context);
 }
 
 } // namespace
@@ -134,94 +190,75 @@ bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context,
         return false;
     const QString newLine = entryLine(context.book.CurrentBookPath,
                                       context.shelf.ShelfTable[row].PreferenceFile, TitleText);
-    const QString& path = context.directories.ShelfFilePath;
-    const std::optional<QStringList> old = readShelfLines(context.fileSystem, path, error);
-    if (!old)
-        return false;
-
-    QStringList lines;
-    if (old->isEmpty()) {
-        lines << NewFileHeader << ListStart << newLine << ListEnd;
-    } else {
-        const ShelfLayout layout = parseShelf(*old);
-        if (layout.listStart < 0) {
-            // Whatever the file holds stays, as header lines of a new list.
-            lines << *old << ListStart << newLine << ListEnd;
-        } else {
-            lines << old->mid(0, layout.listEnd) << newLine;
-            lines << (layout.hasEnd ? old->at(layout.listEnd) : ListEnd);
-            if (layout.hasEnd)
-                lines << old->mid(layout.listEnd + 1);
-        }
-    }
-    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines,
-                            error);
+    const LineEdit append = [&](const std::optional<QStringList>& old, QStringList& lines, QString*) {
+        lines = withEntry(old.value_or(QStringList()), newLine);
+        return true;
+    };
+    return updateFileLines(context.fileSystem, context.directories.ShelfFilePath, append, error);
 }
 
-bool RewriteBookListFile(LibraryContext& context, QString* error)
+bool FindListedBook(LibraryContext& context)
 {
-    const QString& path = context.directories.ShelfFilePath;
-    const std::optional<QStringList> old = readShelfLines(context.fileSystem, path, error);
-    if (!old)
+    BookState& book = context.book;
+    if (!book.BookIsListed)
         return false;
-    const ShelfLayout layout = parseShelf(*old);
-
-    QStringList lines;
-    if (layout.listStart >= 0)
-        lines << old->mid(0, layout.listStart + 1);
-    else if (old->isEmpty())
-        lines << NewFileHeader << ListStart;
-    else
-        lines << *old << ListStart;
-
     const ShelfState& shelf = context.shelf;
     for (qint16 row = 0; row <= shelf.LastShelfIndex && row < ShelfTableRows; ++row) {
-        const ShelfEntry& entry = shelf.ShelfTable[row];
-        if (entry.Path.isEmpty() && entry.PreferenceFile.isEmpty() && entry.Title.isEmpty())
-            continue;
-        lines << entryLine(entry.Path, entry.PreferenceFile, entry.Title);
+        if (IsEntryOf(shelf.ShelfTable[row], book.CurrentBookPath, book.ListedPreferenceFile)) {
+            book.CurrentShelfIndex = row;
+            return true;
+        }
     }
-    // Entries beyond the table were never loaded; they keep their place after it.
-    for (qsizetype i = ShelfTableRows; i < layout.entries.size(); ++i)
-        lines << old->at(layout.entries.at(i));
-    lines << ListEnd;
-    if (layout.hasEnd)
-        lines << old->mid(layout.listEnd + 1);
-    return rewriteFileLines(context.fileSystem, context.directories.TempFilePath, path, lines,
-                            error);
+    // Unlisted since it was opened, here or by another Quillon: its file,
+    // and the index in it, are no longer the book's.
+    book.BookIsListed = false;
+    book.IndexIsLoaded = false;
+    return false;
+}
+
+std::optional<QList<ShelfEntry>> ReadShelfEntries(const LibraryContext& context, QString* error)
+{
+    const std::optional<QStringList> lines =
+        readShelfLines(context.fileSystem, context.directories.ShelfFilePath, error);
+    if (!lines)
+        return std::nullopt;
+    QList<ShelfEntry> entries;
+    for (const qsizetype line : parseShelf(*lines).entries)
+        entries.append(parseEntry(lines->at(line)));
+    return entries;
+}
+
+bool IsEntryOf(const ShelfEntry& entry, const QString& path, const QString& preferenceFile)
+{
+    return entry.Path == path && sameText(entry.PreferenceFile, preferenceFile);
 }
 
 bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error)
 {
     ShelfState& shelf = context.shelf;
-    BookState& book = context.book;
     if (!isRow(row) || row > shelf.LastShelfIndex)
         return false;
-
-    const ShelfState savedShelf = shelf;
-    const qint16 savedCurrent = book.CurrentShelfIndex;
-    const bool savedListed = book.BookIsListed;
-    const bool savedIndexLoaded = book.IndexIsLoaded;
-
     const ShelfEntry removed = shelf.ShelfTable[row];
-    for (qint16 k = row; k < shelf.LastShelfIndex; ++k)
-        shelf.ShelfTable[k] = shelf.ShelfTable[k + 1];
-    --shelf.LastShelfIndex;
-    if (book.CurrentShelfIndex > row)
-        --book.CurrentShelfIndex;
-    else if (book.CurrentShelfIndex == row) {
-        // Its file, and the index in it, are gone; nothing may write to that row.
-        book.BookIsListed = false;
-        book.IndexIsLoaded = false;
-    }
 
-    if (!RewriteBookListFile(context, error)) {
-        shelf = savedShelf;
-        book.CurrentShelfIndex = savedCurrent;
-        book.BookIsListed = savedListed;
-        book.IndexIsLoaded = savedIndexLoaded;
+    // Only this entry's line goes: entries another Quillon added since the
+    // table was loaded stay, and an entry already gone is not looked for.
+    // Unset until the file could be read.
+    std::optional<bool> found;
+    const LineEdit remove = [&](const std::optional<QStringList>& old, QStringList& lines, QString*) {
+        const QStringList current = old.value_or(QStringList());
+        const ShelfLayout layout = parseShelf(current);
+        const qsizetype gone = entryLineOf(current, layout, removed.Path, removed.PreferenceFile);
+        found = gone >= 0;
+        if (*found)
+            lines = withoutEntry(current, layout, gone);
+        return *found;
+    };
+    if (!updateFileLines(context.fileSystem, context.directories.ShelfFilePath, remove, error)
+        && found.value_or(true))
         return false;
-    }
+    reloadShelf(context);
+    if (!*found)
+        return true;
 
     const QString preferencePath =
         PreferenceFilePath(context.directories, removed.PreferenceFile);
@@ -260,23 +297,34 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
     const QString preferenceFile = NewPreferenceFileName(context);
     const qint16 savedLast = shelf.LastShelfIndex;
     const qint16 savedCurrent = book.CurrentShelfIndex;
+    const QString savedListed = book.ListedPreferenceFile;
     const qint16 row = qint16(shelf.LastShelfIndex + 1);
     const ShelfEntry savedRow = shelf.ShelfTable[row];
 
     shelf.LastShelfIndex = row;
     shelf.ShelfTable[row] = ShelfEntry{book.CurrentBookPath, answer, preferenceFile};
     book.CurrentShelfIndex = row;
+    book.ListedPreferenceFile = preferenceFile;
 
     QString error;
     if (!ModifyUserPreferenceFile(answer, context, &error)) {
         shelf.ShelfTable[row] = savedRow;
         shelf.LastShelfIndex = savedLast;
         book.CurrentShelfIndex = savedCurrent;
+        book.ListedPreferenceFile = savedListed;
         messageBox.show(QStringLiteral("The book could not be added to the bookshelf.") + u'\r' + error,
                         MessageButtons::Ok, ProgramName, ShelfFullHelpContext);
         return AddToShelfResult::NotSaved;
     }
 
+    book.BookIsListed = true;
+    book.StoredIndexWords.clear();
+    book.StoredBookmarkLines.clear();
+    // Another Quillon may have added books meanwhile: the row is the
+    // entry's place in the file as it is now.
+    reloadShelf(context);
+    if (book.BookIsListed)
+        shelf.ShelfTable[book.CurrentShelfIndex].Title = answer; // as typed, until the next load
     if (steps.RememberReadingPosition)
         steps.RememberReadingPosition();
     // A preference file that cannot be written now is written when the
@@ -287,8 +335,7 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
                                              " it is written again when the book is closed.")
                             + u'\r' + error,
                         MessageButtons::Ok, ProgramName, ShelfFullHelpContext);
-    book.BookIsListed = true;
-    book.IndexIsLoaded = true;
+    book.IndexIsLoaded = book.BookIsListed;
     if (steps.showListedBook)
         steps.showListedBook(answer);
     return AddToShelfResult::Added;

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quillon {
 
@@ -32,17 +33,25 @@ qint16 LoadBookListForm(LibraryContext& context);
 bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context,
                               QString* error = nullptr);
 
-// Writes rows 0 .. LastShelfIndex in place of the entries the file held,
-// after a row has been unlisted. Header lines stay; entries the table could
-// not hold stay after the rows.
-bool RewriteBookListFile(LibraryContext& context, QString* error = nullptr);
+// Finds the open listed book (CurrentBookPath, ListedPreferenceFile) in
+// rows 0 .. LastShelfIndex and makes its row CurrentShelfIndex. A book no
+// longer there is no longer listed (nor its index loaded). True when found.
+bool FindListedBook(LibraryContext& context);
 
-// Unlists row: removes it from the table (the rows above move down one) and
-// from the list file, then deletes its preference file unless another row
-// still uses it. CurrentShelfIndex keeps naming the book being read; when
-// that book is the one unlisted, it is no longer listed and its index no
-// longer loaded. False, with table and files unchanged, when the list file
-// cannot be rewritten.
+// The entries of the list file as it is now (none without a file); nothing
+// when the file is there but cannot be read.
+std::optional<QList<ShelfEntry>> ReadShelfEntries(const LibraryContext& context, QString* error = nullptr);
+
+// True when entry is the book at path with that preference file.
+bool IsEntryOf(const ShelfEntry& entry, const QString& path, const QString& preferenceFile);
+
+// Unlists the entry of row: removes its line from the list file as the file
+// is now (an entry already gone is not looked for), loads the table again
+// from the file, and deletes the entry's preference file unless another
+// entry still uses it. CurrentShelfIndex keeps naming the book being read;
+// when that book is the one unlisted, it is no longer listed and its index
+// no longer loaded. False, with table and files unchanged, when the list
+// file cannot be rewritten.
 bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error = nullptr);
 
 enum class AddToShelfResult {

@@ -128,4 +128,14 @@ bool FaultyFileSystem::replaceFileAtomically(const QString& target, const QByteA
     return m_inner.replaceFileAtomically(target, contents, error);
 }
 
+std::unique_ptr<FileSystem::Hold> FaultyFileSystem::hold(const QString& path)
+{
+    return m_inner.hold(path);
+}
+
+bool FaultyFileSystem::isHeld(const QString& path)
+{
+    return m_inner.isHeld(path);
+}
+
 } // namespace quillon

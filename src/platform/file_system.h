@@ -65,6 +65,19 @@ public:
     // receives a message naming target and the cause.
     virtual bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                                        QString* error) = 0;
+
+    // A mark that this program is using the file at path (which need not
+    // exist), kept until the hold is dropped. A program that ends without
+    // dropping it, by a crash say, holds nothing.
+    class Hold {
+    public:
+        virtual ~Hold() = default;
+    };
+    // Null when path is held already, here or by another running program,
+    // or the mark cannot be made.
+    virtual std::unique_ptr<Hold> hold(const QString& path) = 0;
+    // True while path is held, by this program or another running one.
+    virtual bool isHeld(const QString& path) = 0;
 };
 
 } // namespace quillon

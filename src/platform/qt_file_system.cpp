@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -225,6 +226,29 @@ private:
     QString m_cause;
 };
 
+// A hold is a lock file beside the held file, named after it: the lock
+// file records the holder's process, so a holder that ended without letting
+// go is seen as gone and its hold taken over.
+QString holdPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".held");
+}
+
+class LockFileHold final : public FileSystem::Hold {
+public:
+    explicit LockFileHold(const QString& path)
+        : m_lock(path)
+    {
+        // Never taken for stale while its holder runs, however long.
+        m_lock.setStaleLockTime(0);
+    }
+    bool take() { return m_lock.tryLock(0); }
+
+private:
+    QLockFile m_lock;
+};
+
 } // namespace
 
 bool QtFileSystem::exists(const QString& path)
@@ -360,6 +384,24 @@ bool QtFileSystem::replaceFileAtomically(const QString& target, const QByteArray
         return false;
     }
     return true;
+}
+
+std::unique_ptr<FileSystem::Hold> QtFileSystem::hold(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    auto held = std::make_unique<LockFileHold>(holdPath(path));
+    if (!held->take())
+        return nullptr;
+    return held;
+}
+
+bool QtFileSystem::isHeld(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // Taking the hold and letting it go at once tells whether anyone has it.
+    return hold(path) == nullptr && QFileInfo::exists(holdPath(path));
 }
 
 } // namespace quillon

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<QIODevice> openForReading(const QString& path) override;
     bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                                QString* error) override;
+    std::unique_ptr<Hold> hold(const QString& path) override;
+    bool isHeld(const QString& path) override;
 };
 
 } // namespace quillon

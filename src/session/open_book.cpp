@@ -143,9 +143,10 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
     book.CurrentBookPath = path;
     book.CurrentFileType = fileType;
     book.BookIsListed = choice.listed;
-    if (choice.listed)
+    if (choice.listed) {
         book.CurrentShelfIndex = choice.row;
-    else
+        book.ListedPreferenceFile = choice.preferenceFile;
+    } else
         m_session.pages().BookmarkPosition = 0; // a book from the drive starts at its beginning
     view.DisableButtons();
 
@@ -163,6 +164,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
     for (Command command : {Command::Close, Command::Search, Command::FullScreen})
         view.SetButtonState(command, true);
     if (book.BookIsListed) {
+        m_session.holdListedBookFile();
         view.SetButtonState(Command::Add, false);
         book.IndexIsLoaded = true;
         view.UpdateProcessLabel(QStringLiteral("Loading index"));

@@ -401,6 +401,7 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
     m_book.ReadingPositionCleared = false;
+    m_preferenceHold.reset();
     m_fullScreen.bookClosed();
     m_pagination.forgetKeptPages();
     m_carriedPlace = -1;
@@ -429,7 +430,16 @@ AddToShelfResult ReaderSession::addToShelf()
     AddToShelfSteps steps;
     steps.RememberReadingPosition = [this] { m_fullScreen.RememberReadingPosition(); };
     steps.showListedBook = [this](const QString& title) { showListedBook(title); };
-    return AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
+    const AddToShelfResult result = AddItToTheList(m_context, m_platform.inputBox, m_platform.messageBox, steps);
+    if (result == AddToShelfResult::Added)
+        holdListedBookFile();
+    return result;
+}
+
+void ReaderSession::holdListedBookFile()
+{
+    const QString path = PreferenceFilePath(m_directories, m_book.ListedPreferenceFile);
+    m_preferenceHold = path.isEmpty() ? nullptr : m_platform.fileSystem.hold(path);
 }
 
 void ReaderSession::showListedBook(const QString& title)

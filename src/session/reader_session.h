@@ -26,6 +26,7 @@
 #include "session/commands.h"
 #include "session/full_screen_reading.h"
 #include "session/open_book.h"
+#include "platform/file_system.h"
 #include "session/session_view.h"
 #include "session/start_stop.h"
 
@@ -134,6 +135,9 @@ public:
     QString bookCaption() const;
     // Shows the caption of the book being read.
     void showBookCaption();
+    // Marks the open listed book's preference file as in use until the book
+    // is closed, so that no other Quillon gives its name to another book.
+    void holdListedBookFile();
     // Tells the reader why the book at path could not be opened, and takes
     // the load's progress off the page label.
     void tellWhyBookDidNotOpen(const QString& path);
@@ -222,6 +226,7 @@ private:
     BookmarkList m_bookmarkList;
 
     Waiting m_waiting = Waiting::Nothing;
+    std::unique_ptr<FileSystem::Hold> m_preferenceHold;
     qint64 m_carriedPlace = -1; // the place the last re-pagination showed
     QObject m_deferredWork; // owns the queued re-pagination
 };
