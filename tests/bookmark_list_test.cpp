@@ -5,6 +5,8 @@
 #include "reader_rig.h"
 #include "test_support.h"
 
+#include "library/line_file.h"
+
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -356,4 +358,95 @@ TEST(BookmarkListTest, AFailedOpenLeavesNoBookmarks)
     ASSERT_FALSE(rig.book.BookIsOpen);
     EXPECT_TRUE(rig.bookmarks.Bookmarks.isEmpty());
     EXPECT_TRUE(rig.book.IndexWords.isEmpty());
+}
+
+namespace {
+
+// The lines of the bookmark section of the open book's preference file.
+QStringList bookmarkSection(ReaderRig& rig)
+{
+    const QStringList lines = splitFileLines(
+        readBytes(rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile));
+    const qsizetype start = lines.indexOf(QStringLiteral("BTones:"));
+    return lines.mid(start + 1, lines.indexOf(QStringLiteral("BTones End:")) - start - 1);
+}
+
+enum class Closing { SameSize, AfterFullScreen, QuitFromFullScreen, AtAnotherSize };
+
+// Reads the open book one way and closes it.
+void readAndClose(ReaderRig& rig, Closing how)
+{
+    const qreal width = rig.view.mainPage().width();
+    switch (how) {
+    case Closing::SameSize:
+        break;
+    case Closing::AfterFullScreen:
+        rig.session.ToggleFullScreen();
+        ASSERT_TRUE(rig.pages.FullScreenMode);
+        rig.session.ToggleFullScreen();
+        break;
+    case Closing::QuitFromFullScreen:
+        rig.session.ToggleFullScreen();
+        ASSERT_TRUE(rig.pages.FullScreenMode);
+        rig.platform.messageBox.queueAnswer(MessageAnswer::Yes); // Quit?; a greeting takes its OK
+        ASSERT_TRUE(rig.session.mayEndProgram());
+        ASSERT_FALSE(rig.book.BookIsOpen);
+        return;
+    case Closing::AtAnotherSize:
+        rig.view.setMainPageWidth(width * 0.6);
+        rig.session.ReloadPageArray();
+        break;
+    }
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    rig.view.setMainPageWidth(width);
+}
+
+} // namespace
+
+// However the book is closed, and however often, a bookmark comes back on
+// the page it was set on, and the lines of bookmarks the reader did not
+// touch are written back exactly as they were read.
+TEST(BookmarkListTest, BookmarksStayOnTheirPageWhereverTheBookIsClosed)
+{
+    const struct {
+        const char* what;
+        Closing how;
+    } closings[] = {{"same size", Closing::SameSize},
+                    {"full screen and back", Closing::AfterFullScreen},
+                    {"quit from full screen", Closing::QuitFromFullScreen},
+                    {"another size", Closing::AtAnotherSize}};
+    for (const auto& closing : closings) {
+        for (const int trips : {1, 3}) {
+            SCOPED_TRACE(std::string(closing.what) + ", round trips: " + std::to_string(trips));
+            ReaderRig rig;
+            openListedBook(rig);
+            showPage(rig, 9);
+            rig.platform.inputBox.queueAnswer(QStringLiteral("Nine"));
+            rig.session.bookmarkList().AddButtonClick();
+            ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+            // A line as another program or an older version may write it.
+            const QString file = rig.directories.DataDirectory + rig.shelfState.ShelfTable[0].PreferenceFile;
+            QByteArray bytes = readBytes(file);
+            bytes.replace("BTones End:", " Hand made -792ff-its notes-792ff- 12000 \r\nBTones End:");
+            ASSERT_TRUE(writeFile(file, bytes));
+            const QStringList section = bookmarkSection(rig);
+            ASSERT_EQ(section.size(), 2);
+
+            for (int trip = 0; trip < trips; ++trip) {
+                reopenFromShelf(rig);
+                ASSERT_TRUE(rig.book.BookIsOpen);
+                readAndClose(rig, closing.how);
+            }
+
+            EXPECT_EQ(bookmarkSection(rig), section);
+            reopenFromShelf(rig);
+            BookmarkList& list = rig.session.bookmarkList();
+            ASSERT_EQ(list.BookmarkCount(), 2);
+            EXPECT_EQ(list.Bookmarks()[0].Name, QStringLiteral("Nine"));
+            list.showDialog();
+            list.select(0);
+            list.GoButtonClick();
+            EXPECT_EQ(rig.pages.CurrentPage, 9);
+        }
+    }
 }

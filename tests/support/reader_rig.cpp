@@ -9,6 +9,13 @@
 namespace quillon::test {
 
 ReaderRig::ReaderRig()
+    : ReaderRig(QString())
+{
+}
+
+ReaderRig::ReaderRig(const QString& sharedProgramDirectory)
+    : programDirectory(sharedProgramDirectory.isEmpty() ? root.filePath(QStringLiteral("program"))
+                                                        : sharedProgramDirectory)
 {
     session.start();
     session.useDialogs(&shelfDialog, &moveCopy);

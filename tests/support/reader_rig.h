@@ -50,6 +50,9 @@ struct ReaderRig {
     // A started session whose pages are 360 pixels wide and 20 lines of
     // book text high in DejaVu Sans 10.
     ReaderRig();
+    // The same over the program directory of another rig: a second Quillon
+    // on the same bookshelf.
+    explicit ReaderRig(const QString& sharedProgramDirectory);
 
     QString elsewhere(const QString& name, const QByteArray& bytes);
     // Puts the open book on the shelf under title.
@@ -62,8 +65,9 @@ struct ReaderRig {
     void openPages(const QStringList& bookTexts);
 
     QTemporaryDir root;
+    QString programDirectory; // root/program unless shared
     ScriptedPlatform platform;
-    ReaderSession session{platform.platform(), root.filePath(QStringLiteral("program"))};
+    ReaderSession session{platform.platform(), programDirectory};
     RecordingView view{session.view()};
     ScriptedBookshelfDialog shelfDialog{session.bookshelf()};
     ScriptedMoveCopyDialog moveCopy;
