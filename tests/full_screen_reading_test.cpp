@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -275,6 +277,23 @@ TEST_F(FullScreenReadingTest, KeptPagesNeverOutliveTheirText)
     EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A shorter book.")));
     session.ToggleFullScreen();
     ASSERT_EQ(pages.PageCount, 1);
+
+    // Rewritten in place to the same size: read again all the same, in
+    // both windows. (A file system's clock may tick coarsely; the rewrite
+    // waits until a new file gets a later time than the book's.)
+    const QString probe = rig.root.filePath(QStringLiteral("probe"));
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (writeFile(probe, "x") && QFileInfo(probe).lastModified() > QFileInfo(path).lastModified())
+            break;
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(writeFile(path, "A rewrite, same\r\n"));
+    ASSERT_EQ(QFileInfo(path).size(), qint64(sizeof("A shorter book.\r\n") - 1));
+    for (int round = 0; round < 2; ++round) {
+        session.ToggleFullScreen();
+        ASSERT_EQ(pages.PageCount, 1);
+        EXPECT_TRUE(pages.PageArray.at(0).contains(QStringLiteral("A rewrite, same"))) << round;
+    }
 
     ASSERT_TRUE(session.closeBook(CloseQuestion::DontAsk));
     ASSERT_TRUE(writeFile(path, "A changed book.\r\n"));

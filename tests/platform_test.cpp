@@ -533,9 +533,11 @@ TEST_F(FileSystemTest, CopyOfALargeFileIsExact)
 }
 
 #ifdef Q_OS_UNIX
-// A rewrite keeps who may read the file, and through a symbolic link it
-// changes the file linked to, leaving the link a link.
-TEST_F(FileSystemTest, ReplaceFileAtomicallyKeepsPermissionsAndLinks)
+// A rewrite keeps who may read the file. The program's files are never
+// written through a symbolic link: a rewrite or a copy onto a link is
+// refused with an error naming the file, and the link and the file it points
+// to stay as they were.
+TEST_F(FileSystemTest, ReplaceFileAtomicallyKeepsPermissionsAndRefusesLinks)
 {
     write("BK0.PRF", "old");
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
@@ -549,10 +551,37 @@ TEST_F(FileSystemTest, ReplaceFileAtomicallyKeepsPermissionsAndLinks)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("real"));
     write("real/Book.prf", "old list");
     ASSERT_TRUE(QFile::link(path("real/Book.prf"), path("Book.prf")));
-    EXPECT_TRUE(m_files.replaceFileAtomically(path("Book.prf"), "new list", nullptr));
+    QString error;
+    EXPECT_FALSE(m_files.replaceFileAtomically(path("Book.prf"), "new list", &error));
+    EXPECT_TRUE(error.contains(path("Book.prf"))) << error.toStdString();
+    EXPECT_TRUE(error.contains("symbolic link")) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(m_files.copyFile(path("BK0.PRF"), path("Book.prf"), &error));
+    EXPECT_TRUE(error.contains(path("Book.prf"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(path("Book.prf")).isSymLink());
-    EXPECT_EQ(readAll(path("real/Book.prf")), "new list");
+    EXPECT_EQ(readAll(path("real/Book.prf")), "old list");
     EXPECT_EQ(entriesOf(path("real")), QStringList{"Book.prf"});
+    EXPECT_EQ(entriesOf(m_dir.path()), (QStringList{"BK0.PRF", "Book.prf", "real"}));
+    // Reads follow the link.
+    EXPECT_EQ(m_files.readFile(path("Book.prf")), "old list");
+}
+
+// The scratch file beside the target has a short name of its own, so a
+// target whose name is near the file system's limit of 255 bytes is written
+// and copied like any other.
+TEST_F(FileSystemTest, AFileNameOfTwoHundredAndFiftyBytesIsWrittenAndCopied)
+{
+    const QString name = QString(246, u'n') + ".txt";
+    ASSERT_EQ(QFile::encodeName(name).size(), 250);
+    write("source.txt", "A book with a long name.\r\n");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("books"));
+    QString error;
+    EXPECT_TRUE(m_files.copyFile(path("source.txt"), path("books/" + name), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path("books/" + name)), "A book with a long name.\r\n");
+    EXPECT_TRUE(m_files.replaceFileAtomically(path("books/" + name), "Converted.\r\n", &error))
+        << error.toStdString();
+    EXPECT_EQ(readAll(path("books/" + name)), "Converted.\r\n");
+    EXPECT_EQ(entriesOf(path("books")), QStringList{name}) << "no scratch file may be left behind";
 }
 #endif
 
@@ -659,6 +688,7 @@ TEST_F(FaultyFileSystemTest, AnyOperationCanBeMadeToFail)
         {FileOperation::CurrentDirectory,
          [&](FileSystem& f) { return !f.currentDirectory().isEmpty(); }},
         {FileOperation::FileSize, [&](FileSystem& f) { return f.fileSize(path("a.txt")) == 3; }},
+        {FileOperation::FileStamp, [&](FileSystem& f) { return f.fileStamp(path("a.txt")).has_value(); }},
         {FileOperation::ReplaceFileAtomically,
          [&](FileSystem& f) { return f.replaceFileAtomically(path("old.txt"), "new", nullptr); }},
         {FileOperation::ReadFile, [&](FileSystem& f) { return f.readFile(path("a.txt")) == "abc"; }},

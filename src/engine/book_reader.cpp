@@ -76,6 +76,13 @@ bool FileExists(FileSystem& files, const QString& path)
     return files.exists(path);
 }
 
+QString notAnOrdinaryFileMessage(const QString& path)
+{
+    return QStringLiteral("'") + path
+        + QStringLiteral("' is not an ordinary file (a pipe or a device, for example),")
+        + QStringLiteral(" so it cannot be read as a book.");
+}
+
 bool DoWeNeedLineFeeds(FileSystem& files, const QString& NameOfBookFile)
 {
     BookLineReader lines(files);

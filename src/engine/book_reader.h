@@ -31,6 +31,10 @@ QString GetFileType(const QString& fileName, qint16& fileTypeCode);
 // True when a file exists at path; any error counts as false.
 bool FileExists(FileSystem& files, const QString& path);
 
+// What the user is told when path, asked for as a book, names something
+// other than an ordinary file (FileSystem::Kind::Other).
+QString notAnOrdinaryFileMessage(const QString& path);
+
 // True when one of the first 50 lines of the file holds a CR or LF of its
 // own. Every CR and LF ends a line, so only a file whose lines cannot be
 // told apart could answer true; a file that cannot be read gives false.

@@ -4,12 +4,12 @@
 
 namespace quillon {
 
-const QStringList* KeptPages::find(const QByteArray& key, qint64 fileSize)
+const QStringList* KeptPages::find(const QByteArray& key, const std::optional<FileStamp>& stamp)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).key != key)
             continue;
-        if (m_entries.at(i).fileSize != fileSize || fileSize < 0) {
+        if (!stamp || m_entries.at(i).stamp != *stamp) {
             m_entries.removeAt(i);
             return nullptr;
         }
@@ -24,7 +24,7 @@ bool KeptPages::contains(const QByteArray& key) const
     return std::any_of(m_entries.cbegin(), m_entries.cend(), [&key](const Entry& entry) { return entry.key == key; });
 }
 
-void KeptPages::keep(const QByteArray& key, const QStringList& texts, qint64 fileSize)
+void KeptPages::keep(const QByteArray& key, const QStringList& texts, const std::optional<FileStamp>& stamp)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).key == key) {
@@ -32,7 +32,9 @@ void KeptPages::keep(const QByteArray& key, const QStringList& texts, qint64 fil
             break;
         }
     }
-    m_entries.prepend(Entry{key, texts, fileSize});
+    if (!stamp)
+        return;
+    m_entries.prepend(Entry{key, texts, *stamp});
     while (m_entries.size() > MaxKept)
         m_entries.removeLast();
 }

@@ -6,11 +6,17 @@
 // reading or measuring the book.
 //
 // An entry is found by everything its pages depend on apart from the book's
-// bytes (the book stays the same while it is open), and is used only while
-// the file still has the size it had.
+// bytes, and is used only while the file still has the stamp it had when it
+// was read: the same size, modification and change times (to the
+// nanosecond) and the same file on the same device. A book rewritten in
+// place, even to the same size, or replaced by another file is read again.
+#include "platform/file_system.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace quillon {
 
@@ -19,13 +25,16 @@ public:
     // The main window, the main window maximised, the full-screen window.
     static constexpr int MaxKept = 3;
 
-    // The stored page texts kept under key for a file of fileSize bytes,
-    // or null. A found entry becomes the most recently used.
-    const QStringList* find(const QByteArray& key, qint64 fileSize);
+    // The stored page texts kept under key for the file as stamp says it is
+    // now, or null; an entry kept for another stamp (or with the file gone:
+    // no stamp) is let go. A found entry becomes the most recently used.
+    const QStringList* find(const QByteArray& key, const std::optional<FileStamp>& stamp);
     bool contains(const QByteArray& key) const;
-    // Keeps the page texts under key, dropping the least recently used
-    // entry beyond MaxKept. The texts are shared, not copied.
-    void keep(const QByteArray& key, const QStringList& texts, qint64 fileSize);
+    // Keeps the page texts under key for the file as stamp said it was
+    // before it was read, dropping the least recently used entry beyond
+    // MaxKept; without a stamp nothing is kept. The texts are shared, not
+    // copied.
+    void keep(const QByteArray& key, const QStringList& texts, const std::optional<FileStamp>& stamp);
     // Lets go of every entry: the book closed, or another is opened.
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -34,7 +43,7 @@ private:
     struct Entry {
         QByteArray key;
         QStringList texts;
-        qint64 fileSize = 0;
+        FileStamp stamp;
     };
     QList<Entry> m_entries; // the most recently used first
 };

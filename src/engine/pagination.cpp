@@ -246,9 +246,11 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
 
     const PageBreakKey key = readingWindowKey();
     const QByteArray keptKey = keptPagesKey(key, NameOfBookFile);
-    const qint64 fileSize = m_files.fileSize(NameOfBookFile);
+    // Taken before the book is read: a file changed during the read is
+    // read again the next time.
+    const std::optional<FileStamp> stamp = m_files.fileStamp(NameOfBookFile);
     std::optional<TakenPages> taken;
-    if (const QStringList* kept = m_keptPages.find(keptKey, fileSize)) {
+    if (const QStringList* kept = m_keptPages.find(keptKey, stamp)) {
         taken.emplace();
         taken->texts = *kept;
     } else {
@@ -265,7 +267,7 @@ bool Pagination::LoadBook(const QString& NameOfBookFile, qint16 FileType, qint32
     m_pages.PageArray = std::move(taken->texts);
     m_pages.PageCount = qint16(NumberOfPages);
     m_pages.LoadRunning = false;
-    m_keptPages.keep(keptKey, m_pages.PageArray, fileSize);
+    m_keptPages.keep(keptKey, m_pages.PageArray, stamp);
 
     // The reading position counts stored page texts, as it is written.
     const qint32 position = m_pages.BookmarkPosition;

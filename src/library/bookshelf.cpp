@@ -79,9 +79,7 @@ QString Bookshelf::whyNoBook(const QString& path)
     case FileSystem::Kind::Directory:
         return QStringLiteral("'") + path + QStringLiteral("' is a folder, not a book.");
     case FileSystem::Kind::Other:
-        return QStringLiteral("'") + path
-            + QStringLiteral("' is not an ordinary file (a pipe or a device, for example),")
-            + QStringLiteral(" so it cannot be read as a book.");
+        return notAnOrdinaryFileMessage(path);
     case FileSystem::Kind::Missing:
     case FileSystem::Kind::File:
         break;

@@ -99,6 +99,13 @@ qint64 FaultyFileSystem::fileSize(const QString& path)
     return m_inner.fileSize(path);
 }
 
+std::optional<FileStamp> FaultyFileSystem::fileStamp(const QString& path)
+{
+    if (record(FileOperation::FileStamp, path))
+        return std::nullopt;
+    return m_inner.fileStamp(path);
+}
+
 std::optional<QByteArray> FaultyFileSystem::readFile(const QString& path, QString* error)
 {
     if (record(FileOperation::ReadFile, path)) {

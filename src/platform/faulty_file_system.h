@@ -23,6 +23,7 @@ enum class FileOperation {
     ReadFile,
     OpenForReading,
     Kind,
+    FileStamp,
 };
 
 struct FileCall {
@@ -57,6 +58,7 @@ public:
     bool renameFile(const QString& from, const QString& to) override;
     QString currentDirectory() override;
     qint64 fileSize(const QString& path) override;
+    std::optional<quillon::FileStamp> fileStamp(const QString& path) override;
     std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr) override;
     std::unique_ptr<QIODevice> openForReading(const QString& path) override;
     bool replaceFileAtomically(const QString& target, const QByteArray& contents,

@@ -12,6 +12,19 @@
 
 namespace quillon {
 
+// What tells one version of a file from another without reading it: a file
+// rewritten in place, even to the same size and with its modification time
+// set back, or replaced by another file, has another stamp.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modified = 0; // the modification time, in nanoseconds since the epoch
+    qint64 changed = 0;  // the status change time: every write moves it, no call sets it
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -49,20 +62,30 @@ public:
     // Size in bytes of the file at path, or -1 when it cannot be read.
     virtual qint64 fileSize(const QString& path) = 0;
 
+    // The stamp of the regular file at path (a symbolic link is followed),
+    // or nothing when there is none.
+    virtual std::optional<FileStamp> fileStamp(const QString& path) = 0;
+
     // The whole contents of the file at path, or nothing when it cannot be
-    // read; *error (when given) then names the file and the cause.
+    // read; *error (when given) then names the file and the cause. Only a
+    // regular file is read (a symbolic link is followed to one); a pipe or a
+    // device is refused at once, never waited on.
     virtual std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr) = 0;
 
     // The file at path opened for reading from its start to its end, or null
     // when it cannot be opened. Callers must not rely on seeking: a file that
-    // is read twice is opened twice.
+    // is read twice is opened twice. Like readFile, only a regular file is
+    // opened and the call never waits.
     virtual std::unique_ptr<QIODevice> openForReading(const QString& path) = 0;
 
     // Writes contents into a scratch file beside target and, once all of it
     // is written and checked, renames the scratch file over target. On
     // failure target is left as it was (a target that did not exist is not
     // created), the scratch file is removed, and *error (when given)
-    // receives a message naming target and the cause.
+    // receives a message naming target and the cause. The program's files
+    // are never written through a symbolic link: a target that is a link
+    // (even a dangling one), a pipe, a device or a folder is refused and
+    // left as it is. The same holds for the target of copyFile.
     virtual bool replaceFileAtomically(const QString& target, const QByteArray& contents,
                                        QString* error) = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/qt_file_system.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,10 +9,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -37,15 +40,97 @@ QString systemErrorText(int code)
     return QString::fromStdString(std::generic_category().message(code));
 }
 
-// The file a write to path changes: the file a symbolic link points to,
-// so that the link stays a link.
-QString resolvedTarget(const QString& path)
+const QString NotAnOrdinaryFile =
+    QStringLiteral("it is not an ordinary file (a pipe or a device, for example)");
+
+// Opens path for reading without ever waiting and keeps it open in file only
+// when it is a regular file; a symbolic link is followed to one. Opened
+// plainly, a pipe would wait for a writer and a device might never answer:
+// the file is opened non-blocking and what it is is asked of the opened
+// descriptor, so nothing swapped in at path between a look and the open gets
+// through. A regular file reads the same either way; its reads block as
+// usual afterwards.
+bool openRegularFile(const QString& path, QFile& file, QString& cause)
 {
+    if (path.isEmpty()) {
+        cause = systemErrorText(ENOENT);
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    int handle = -1;
+    do
+        handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0) {
+        cause = systemErrorText(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        cause = systemErrorText(errno);
+        ::close(handle);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        cause = S_ISDIR(status.st_mode) ? systemErrorText(EISDIR) : NotAnOrdinaryFile;
+        ::close(handle);
+        return false;
+    }
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags != -1)
+        ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        cause = file.errorString();
+        ::close(handle);
+        return false;
+    }
+    return true;
+#else
     const QFileInfo info(path);
-    if (!info.isSymLink())
-        return path;
-    const QString linked = info.symLinkTarget();
-    return linked.isEmpty() ? path : linked;
+    if (info.exists() && !info.isFile()) {
+        cause = info.isDir() ? systemErrorText(EISDIR) : NotAnOrdinaryFile;
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cause = file.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
+// Why a write may not replace what stands at target, or nothing when it may:
+// only a regular file or nothing at all is replaced. The program writes its
+// own files; a symbolic link found at one of them (even a dangling one) is
+// not followed, so that no write changes or creates a file elsewhere; nor is
+// a pipe, a device or a folder replaced. The final rename replaces a name,
+// never follows one, so a link put there after this look is replaced by the
+// file and what it pointed to stays as it was.
+std::optional<QString> whyNotReplaceable(const QString& target)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target).constData(), &status) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QString>(systemErrorText(errno));
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("it is a symbolic link, and the program's files are never written through one");
+    if (S_ISDIR(status.st_mode))
+        return systemErrorText(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return NotAnOrdinaryFile;
+    return std::nullopt;
+#else
+    const QFileInfo info(target);
+    if (info.isSymLink())
+        return QStringLiteral("it is a symbolic link, and the program's files are never written through one");
+    if (info.isDir())
+        return systemErrorText(EISDIR);
+    if (info.exists() && !info.isFile())
+        return NotAnOrdinaryFile;
+    return std::nullopt;
+#endif
 }
 
 // Makes what was written to file so far durable; true when the system
@@ -91,7 +176,8 @@ void syncDirectory(const QString& directory)
 // its size checked and (when small) its content read back and compared;
 // only then is it renamed over the target. A writer that is not committed
 // removes its scratch file, so a failure leaves neither a short file nor a
-// new empty one.
+// new empty one. A target that is not a regular file is refused (see
+// whyNotReplaceable).
 //
 // Qt's buffered writes are not used: a buffer that fails to drain when the
 // file is closed (a full disk) would go unnoticed and a short file would be
@@ -99,7 +185,7 @@ void syncDirectory(const QString& directory)
 class CheckedFileWriter {
 public:
     explicit CheckedFileWriter(const QString& target)
-        : m_target(resolvedTarget(target))
+        : m_target(target)
     {
     }
 
@@ -111,16 +197,16 @@ public:
     // Creates the scratch file; false (with the cause) when that fails.
     bool open()
     {
-        if (QFileInfo(m_target).isDir())
-            return fail(systemErrorText(EISDIR));
-        const QFileInfo target(m_target);
-        const QString stem =
-            target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.';
-        // The scratch name is new each time, so a file left by a crash or
-        // another writer is never reused; NewOnly never opens one that is there.
+        if (const std::optional<QString> refusal = whyNotReplaceable(m_target))
+            return fail(*refusal);
+        // The scratch name is short whatever the target's name, so a target
+        // whose name nearly fills the file system's limit gets one too. It is
+        // new each time, so a file left by a crash or another writer is never
+        // reused; NewOnly never opens one that is there.
+        const QString stem = QFileInfo(m_target).absolutePath() + QStringLiteral("/.quillon-");
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString candidate =
-                stem + QString::number(QRandomGenerator::global()->generate(), 36)
+                stem + QString::number(QRandomGenerator::global()->generate64(), 36)
                 + QStringLiteral(".part");
             m_scratch.setFileName(candidate);
             if (m_scratch.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -300,9 +386,10 @@ bool QtFileSystem::copyFile(const QString& from, const QString& to, QString* err
     };
     if (from.isEmpty() || to.isEmpty() || !exists(from))
         return fail(from, QStringLiteral("the file does not exist"));
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(from, source.errorString());
+    QFile source;
+    QString cause;
+    if (!openRegularFile(from, source, cause))
+        return fail(from, cause);
 
     CheckedFileWriter target(to);
     if (source.size() <= ReadBackLimit) {
@@ -348,11 +435,35 @@ qint64 QtFileSystem::fileSize(const QString& path)
     return QFileInfo(path).size();
 }
 
+std::optional<FileStamp> QtFileSystem::fileStamp(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return FileStamp{qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim),
+                     quint64(status.st_dev), quint64(status.st_ino)};
+#else
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    const auto nanoseconds = [](const QDateTime& time) { return time.toMSecsSinceEpoch() * 1000000; };
+    return FileStamp{info.size(), nanoseconds(info.lastModified()),
+                     nanoseconds(info.metadataChangeTime()), 0, 0};
+#endif
+}
+
 std::optional<QByteArray> QtFileSystem::readFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QFile file;
+    QString cause;
+    if (!openRegularFile(path, file, cause)) {
+        setError(error, QStringLiteral("Cannot read %1: %2").arg(path, cause));
         return std::nullopt;
     }
     QByteArray contents = file.readAll();
@@ -365,8 +476,9 @@ std::optional<QByteArray> QtFileSystem::readFile(const QString& path, QString* e
 
 std::unique_ptr<QIODevice> QtFileSystem::openForReading(const QString& path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (path.isEmpty() || !file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>();
+    QString cause;
+    if (!openRegularFile(path, *file, cause))
         return nullptr;
     return file;
 }

@@ -20,6 +20,7 @@ public:
     bool renameFile(const QString& from, const QString& to) override;
     QString currentDirectory() override;
     qint64 fileSize(const QString& path) override;
+    std::optional<FileStamp> fileStamp(const QString& path) override;
     std::optional<QByteArray> readFile(const QString& path, QString* error = nullptr) override;
     std::unique_ptr<QIODevice> openForReading(const QString& path) override;
     bool replaceFileAtomically(const QString& target, const QByteArray& contents,

@@ -264,9 +264,14 @@ bool ReaderSession::paginateAgain(const PageState& before)
 
 void ReaderSession::tellWhyPagesStay()
 {
+    const QString& path = m_book.CurrentBookPath;
+    // A pipe or a device put in the book's place is refused without being
+    // read, and named for what it is.
     const QString why = m_pagination.lastFailure() == LoadFailure::TooManyPages
         ? QStringLiteral("At this size and font the book would have more than %1 pages.").arg(MaxPageCount)
-        : QStringLiteral("The book file %1 could not be read again.").arg(m_book.CurrentBookPath);
+        : m_platform.fileSystem.kind(path) == FileSystem::Kind::Other
+        ? notAnOrdinaryFileMessage(path)
+        : QStringLiteral("The book file %1 could not be read again.").arg(path);
     m_platform.messageBox.show(why + QLatin1Char('\r') + QStringLiteral("Its pages stay as they were."),
                                MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
 }
@@ -277,10 +282,12 @@ void ReaderSession::tellWhyBookDidNotOpen(const QString& path)
     m_view.setPageLabel(QString());
     m_view.setPageLabelVisible(false);
     const QString why = m_pagination.lastFailure() == LoadFailure::TooManyPages
-        ? QStringLiteral("' would have more than %1 pages at this size and font.").arg(MaxPageCount)
-        : QStringLiteral("' could not be read.");
-    m_platform.messageBox.show(QStringLiteral("The book '") + GetShortName(path) + why, MessageButtons::Ok,
-                               ProgramName, HelpContext::OpeningBooks);
+        ? QStringLiteral("The book '") + GetShortName(path)
+            + QStringLiteral("' would have more than %1 pages at this size and font.").arg(MaxPageCount)
+        : m_platform.fileSystem.kind(path) == FileSystem::Kind::Other
+        ? notAnOrdinaryFileMessage(path)
+        : QStringLiteral("The book '") + GetShortName(path) + QStringLiteral("' could not be read.");
+    m_platform.messageBox.show(why, MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
 }
 
 void ReaderSession::repaginateKeepingPlace()
