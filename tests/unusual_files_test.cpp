@@ -147,13 +147,14 @@ void expectLineFileRewriteRefused(Scene& scene)
 {
     bool written = true;
     QString error;
-    const QString scratch = scene.program(QStringLiteral("data/temp.tmp"));
-    EXPECT_TRUE(scene.run([&] {
-        written = rewriteFileLines(scene.files, scratch, scene.target, {QStringLiteral("Books in list:")}, &error);
-    }));
+    const LineEdit edit = [](const std::optional<QStringList>&, QStringList& lines, QString*) {
+        lines = {QStringLiteral("Books in list:")};
+        return true;
+    };
+    EXPECT_TRUE(scene.run([&] { written = updateFileLines(scene.files, scene.target, edit, &error); }));
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(scene.target)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_FALSE(QFileInfo::exists(scene.program(QStringLiteral("data/temp.tmp"))));
 }
 
 const QByteArray CacheKey = "the key of a pagination";
