@@ -32,6 +32,9 @@ struct World {
         shelf.ShelfTable[0] = {QStringLiteral("/books/fuzz.txt"), QStringLiteral("Fuzz"),
                                QStringLiteral("BK0.PRF")};
         path = directories.DataDirectory + QStringLiteral("BK0.PRF");
+        // The book's entry, which every write looks for.
+        fuzz::writeBytes(directories.ShelfFilePath,
+                         "Books in list:\r\n/books/fuzz.txt-792ff-BK0.PRF-792ff-Fuzz\r\nEnd of book list.\r\n");
     }
 
     // The state of a listed book about to be opened.
@@ -39,6 +42,8 @@ struct World {
     {
         book = BookState{};
         book.CurrentShelfIndex = 0;
+        book.CurrentBookPath = shelf.ShelfTable[0].Path;
+        book.ListedPreferenceFile = shelf.ShelfTable[0].PreferenceFile;
         book.BookIsOpen = true;
         book.BookIsListed = true;
         pages = PageState{};
