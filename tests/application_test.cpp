@@ -1,7 +1,8 @@
 // The program's own roads through its main window, with scripted dialogs:
 // open a book from the drive, put it on the shelf, read on, close it and find
 // it again from the shelf where it was left, in its font, with its index and
-// bookmarks; and quitting with a listed book open.
+// bookmarks; quitting with a listed book open; and books handed over by a
+// later launch for the same bookshelf.
 #include "program/application.h"
 #include "platform/qt/page_view.h"
 #include "app/toolbar.h"
@@ -12,6 +13,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -170,6 +172,98 @@ TEST_F(ApplicationTest, QuittingWritesTheOpenBooksPlace)
     const QString preferences = m_app.directories().DataDirectory + m_app.shelf().ShelfTable[0].PreferenceFile;
     const QStringList lines = QString::fromLatin1(test::readBytes(preferences)).split(QStringLiteral("\r\n"));
     EXPECT_NE(lines.indexOf(QRegularExpression(QStringLiteral("^Bookmark = [1-9][0-9]*$"))), -1) << lines.join('|').toStdString();
+}
+
+// A later launch hands its book over: the book opens by the road of a book
+// picked from the drive, closing the one being read without a question and
+// offering to bring the new one into the books directory.
+TEST_F(ApplicationTest, HandedBookOpensAsIfPickedFromTheDrive)
+{
+    ASSERT_TRUE(test::openGeneratedBook(m_app, QStringLiteral("first.txt"), 20000));
+    const QString productTitle = m_app.session().windowCaption().section(QStringLiteral(" - "), 0, 0);
+    const QString handed = elsewhere(QStringLiteral("handed.txt"));
+    m_moveCopy.answers.enqueue(IntakeChoice::Leave);
+
+    m_app.takeHandedBook(handed);
+    EXPECT_TRUE(m_app.waitingHandedBook().isEmpty());
+    ASSERT_TRUE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.book().CurrentBookPath, handed);
+    EXPECT_EQ(window().windowTitle(), productTitle + QStringLiteral(" - handed"));
+    EXPECT_EQ(m_moveCopy.calls, 1);
+    EXPECT_TRUE(m_platform.messageBox.calls.isEmpty());
+    EXPECT_EQ(m_platform.unexpectedCalls(), 0);
+}
+
+// What arrives is only a request: a path that is no book is refused by the
+// open road with its usual message, and the book being read stays.
+TEST_F(ApplicationTest, HandedPathThatIsNoBookIsRefusedByTheOpenRoad)
+{
+    ASSERT_TRUE(test::openGeneratedBook(m_app, QStringLiteral("stays.txt"), 20000));
+    const QString reading = m_app.book().CurrentBookPath;
+    const QString caption = window().windowTitle();
+    struct Case {
+        QString path;
+        QString message;
+    };
+    const QString missing = m_outside.filePath(QStringLiteral("missing.txt"));
+    const Case cases[] = {
+        {missing, QStringLiteral("Can't find the specified file.")},
+        {m_outside.path(), QStringLiteral("'") + m_outside.path() + QStringLiteral("' is a folder, not a book.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        m_platform.messageBox.calls.clear();
+        m_platform.messageBox.queueAnswer(MessageAnswer::Ok);
+        m_app.takeHandedBook(c.path);
+        ASSERT_EQ(m_platform.messageBox.calls.size(), 1);
+        EXPECT_EQ(m_platform.messageBox.calls[0].text, c.message);
+        EXPECT_EQ(m_app.book().CurrentBookPath, reading);
+        EXPECT_EQ(window().windowTitle(), caption);
+    }
+    EXPECT_EQ(m_moveCopy.calls, 0);
+    EXPECT_EQ(m_platform.unexpectedCalls(), 0);
+}
+
+// A book handed over while Open is out of reach (a load runs, a dialog is
+// up) waits for that to end; a later hand-over takes its place.
+TEST_F(ApplicationTest, HandedBookWaitsUntilOpenIsAtHand)
+{
+    const QString first = elsewhere(QStringLiteral("first.txt"));
+    const QString second = elsewhere(QStringLiteral("second.txt"));
+
+    m_app.session().view().DisableButtons();
+    m_app.takeHandedBook(first);
+    m_app.takeHandedBook(second);
+    QTest::qWait(250);
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.waitingHandedBook(), second);
+
+    // Open is at hand again, but a modal dialog is up.
+    m_app.session().view().EnableButtons();
+    QDialog dialog(&window());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+    QTest::qWait(250);
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+
+    dialog.close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_app.book().BookIsOpen; }));
+    EXPECT_EQ(m_app.book().CurrentBookPath, second);
+    EXPECT_TRUE(m_app.waitingHandedBook().isEmpty());
+    EXPECT_EQ(m_moveCopy.calls, 1);
+}
+
+// A launch without a book brings the window back from the task bar.
+TEST_F(ApplicationTest, HandOverWithoutABookBringsTheWindowBack)
+{
+    window().showMinimized();
+    ASSERT_TRUE(window().isMinimized());
+    m_app.takeHandedBook(QString());
+    EXPECT_FALSE(window().isMinimized());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_platform.unexpectedCalls(), 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace quillon {
 
 QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDirectory)
@@ -20,6 +22,9 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     QObject::connect(&m_window, &BookMain::commandTriggered, &m_window,
                      [this](Command command) { runCommand(command); });
     QObject::connect(&m_fullScreenForm, &FullScreenForm::quitAsked, &m_window, [this] { EndProgram(); });
+    m_handedBookRetry.setSingleShot(true);
+    m_handedBookRetry.setInterval(100);
+    QObject::connect(&m_handedBookRetry, &QTimer::timeout, &m_window, [this] { openHandedBookWhenFree(); });
 }
 
 void QuillonApp::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog)
@@ -77,6 +82,40 @@ void QuillonApp::runCommand(Command command)
         m_session.bookmarkList().showDialog();
         break;
     }
+}
+
+void QuillonApp::takeHandedBook(const QString& path)
+{
+    bringToFront();
+    if (path.isEmpty())
+        return;
+    m_handedBook = path;
+    openHandedBookWhenFree();
+}
+
+void QuillonApp::bringToFront()
+{
+    // The window that reads, or the dialog the reader has to answer first.
+    QWidget* window = m_session.pages().FullScreenMode ? static_cast<QWidget*>(&m_fullScreenForm) : &m_window;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        window = modal;
+    window->raise();
+    window->activateWindow();
+}
+
+void QuillonApp::openHandedBookWhenFree()
+{
+    if (m_handedBook.isEmpty())
+        return;
+    // A dialog's event loop or a load's pumped events may be what runs this:
+    // the book waits until the program is back where Open is at hand.
+    if (QApplication::activeModalWidget() || !m_session.commands().isReacting(Command::Open)) {
+        m_handedBookRetry.start();
+        return;
+    }
+    openBook(std::exchange(m_handedBook, QString()));
 }
 
 bool QuillonApp::EndProgram()

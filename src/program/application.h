@@ -16,6 +16,7 @@
 #include "shelf/move_copy_form.h"
 
 #include <QString>
+#include <QTimer>
 
 namespace quillon {
 
@@ -35,6 +36,15 @@ public:
     // with "Browse Drive", the offer to bring it into the books directory
     // included. True when it was opened.
     bool openBook(const QString& path) { return m_session.openBook(path); }
+
+    // A later Quillon for this bookshelf handed over a book (an absolute
+    // path), or none: the reading window comes to the front, and the book
+    // opens by the road of openBook as soon as no dialog is up and no long
+    // work runs, the moments when the reader could pick it with "Browse
+    // Drive". A book handed over while another one waits takes its place.
+    void takeHandedBook(const QString& path);
+    // The handed book that waits to be opened; empty for none.
+    QString waitingHandedBook() const { return m_handedBook; }
 
     // Puts other bookshelf and move/copy dialogs in place of the windows
     // (scripted ones in tests); null restores the window.
@@ -68,6 +78,9 @@ public:
     PageDisplay& pageDisplay() { return m_session.pageDisplay(); }
 
 private:
+    void bringToFront();
+    void openHandedBookWhenFree();
+
     ReaderSession m_session;
     BookMain m_window;
     BookListForm m_bookListForm;
@@ -78,6 +91,8 @@ private:
     FindForm m_findForm;
     BookmarkForm m_bookmarkForm;
     QString m_indexCaption;
+    QString m_handedBook;
+    QTimer m_handedBookRetry;
 };
 
 } // namespace quillon

@@ -1,9 +1,11 @@
-// Starts Quillon: the command line, the platform services, the application
-// object and its start sequence, and the book named on the command line,
-// if any.
+// Starts Quillon: the command line, the platform services, the guard that
+// keeps one Quillon per bookshelf, the application object and its start
+// sequence, and the book named on the command line, if any.
 #include "application.h"
+#include "instance_guard.h"
 
 #include "library/directory_setup.h"
+#include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_platform.h"
 #include "session/start_stop.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
@@ -70,6 +73,15 @@ QString bookFromCommandLine(const QCoreApplication& app)
     return books.isEmpty() ? QString() : books.first();
 }
 
+// Tells the reader that the Quillon holding the bookshelf did not take the
+// book; this Quillon then ends without writing anything.
+void tellAlreadyRunning(quillon::MessageBox& messages)
+{
+    const QString text = QStringLiteral("Quillon is already running with this bookshelf.");
+    std::fprintf(stderr, "quillon: %s\n", qPrintable(text));
+    messages.show(text, quillon::MessageButtons::Ok, quillon::ProgramName, quillon::HelpContext::Contents);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,7 +94,11 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Made absolute, so that a book put on the shelf is found again whatever
+    // directory the program is started from, and so that a running Quillon
+    // it is handed to finds it.
     const QString book = bookFromCommandLine(app);
+    const QString bookPath = book.isEmpty() ? QString() : QFileInfo(book).absoluteFilePath();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillon_reader.Quillon"));
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -90,7 +106,23 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
 
     quillon::QtPlatform platform;
-    quillon::QuillonApp quillon(platform.platform(), quillon::defaultProgramDirectory());
+    // The bookshelf is guarded before the start sequence makes or writes
+    // anything in the program directory, and the start then uses the very
+    // directory that was guarded.
+    const QString programDirectory = quillon::programDirectoryOfRun(
+        platform.settingsStore, platform.fileSystem, quillon::defaultProgramDirectory());
+    quillon::InstanceGuard guard(platform.fileSystem, quillon::dataFolderOf(programDirectory));
+    using Claim = quillon::InstanceGuard::Claim;
+    const Claim claim = guard.claim(bookPath);
+    if (claim == Claim::HandedOver)
+        return 0;
+    if (claim == Claim::NoAnswer) {
+        platform.setHelpFile(QDir(programDirectory).filePath(quillon::HelpFileName));
+        tellAlreadyRunning(platform.messageBox);
+        return 1;
+    }
+
+    quillon::QuillonApp quillon(platform.platform(), programDirectory);
     quillon::BookMain& window = quillon.mainWindow();
     platform.setDialogParent(&window);
     // Every window closes with the main window, the help window included.
@@ -103,12 +135,16 @@ int main(int argc, char** argv)
     quillon.start();
     platform.setHelpFile(quillon.directories().HelpFilePath);
 
-    if (!book.isEmpty()) {
+    // Later Quillons for this bookshelf are answered once the window is up.
+    QObject::connect(&guard, &quillon::InstanceGuard::handedOver, &window,
+                     [&quillon](const QString& path) { quillon.takeHandedBook(path); });
+    if (claim == Claim::Held && !guard.listen())
+        std::fprintf(stderr, "quillon: later launches cannot reach this one at %s\n",
+                     qPrintable(guard.serverName()));
+
+    if (!bookPath.isEmpty()) {
         // Opened from the event loop, once the window is shown and laid out.
-        // Made absolute, so that a book put on the shelf is found again
-        // whatever directory the program is started from.
-        const QString path = QFileInfo(book).absoluteFilePath();
-        QTimer::singleShot(0, &app, [&quillon, path] { quillon.openBook(path); });
+        QTimer::singleShot(0, &app, [&quillon, bookPath] { quillon.openBook(bookPath); });
     }
     return app.exec();
 }
