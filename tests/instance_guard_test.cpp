@@ -88,6 +88,13 @@ protected:
         return QString::fromUtf8(process.readLine()).chopped(1);
     }
 
+    // Whether the process has ended, within 10 s. One whose end an event
+    // loop has already seen is not waited for: waitForFinished would say no.
+    static bool finished(QProcess& process)
+    {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(10000);
+    }
+
     // A process that holds the guard of m_folder and listens.
     QProcess& startHolder()
     {
@@ -138,7 +145,7 @@ TEST_F(InstanceGuardTest, GuardedProgramDirectoryIsTheOneTheDirectorySetupUses)
         if (c.storeDirectory)
             settings.preset(SettingsAppName, SettingsSection, StartupDirectoryKey, stored);
 
-        const QString run = programDirectoryOfRun(settings, m_files, c.defaultDirectory);
+        const QString run = ProgramDirectoryOfRun(settings, m_files, c.defaultDirectory);
         // Choosing writes nothing: no setting, no directory.
         EXPECT_TRUE(settings.writes.isEmpty());
         EXPECT_EQ(QFileInfo::exists(fallback), false);
@@ -220,7 +227,7 @@ TEST_F(InstanceGuardTest, LaterProcessesHandTheirBookToTheHolder)
         ASSERT_TRUE(handed.wait(10000));
         EXPECT_EQ(handed.takeFirst().at(0).toString(), book);
         EXPECT_EQ(nextLine(later), QStringLiteral("handed-over"));
-        ASSERT_TRUE(later.waitForFinished(10000));
+        ASSERT_TRUE(finished(later));
         EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(later.exitCode(), 0);
     }
@@ -239,7 +246,7 @@ TEST_F(InstanceGuardTest, LockOfAKilledHolderDoesNotKeepTheNextOneOut)
 {
     QProcess& holder = startHolder();
     holder.kill();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(finished(holder));
     ASSERT_EQ(holder.exitStatus(), QProcess::CrashExit);
     // The killed holder left its lock file and its socket behind.
     ASSERT_TRUE(QFile::exists(lockFile()));

@@ -100,14 +100,28 @@ QByteArray readingGuideText()
     return text;
 }
 
+namespace {
+
+// A stored directory is kept only while its bookshelf list is there.
+bool isUsableStoredDirectory(FileSystem& files, const QString& stored)
+{
+    return !stored.isEmpty() && files.exists(withSeparator(stored) + DataSubdirectory + ShelfFileName);
+}
+
+} // namespace
+
+QString ProgramDirectoryOfRun(SettingsStore& settings, FileSystem& files, const QString& defaultDirectory)
+{
+    const QString stored = settings.read(SettingsAppName, SettingsSection, StartupDirectoryKey, QString());
+    return isUsableStoredDirectory(files, stored) ? stored : fallbackDirectory(files, defaultDirectory);
+}
+
 Directories DirectorySetup(SettingsStore& settings, FileSystem& files,
                            const QString& defaultDirectory)
 {
     QString startupDirectory =
         settings.read(SettingsAppName, SettingsSection, StartupDirectoryKey, QString());
-    // A stored directory is kept only while its bookshelf list is there.
-    if (startupDirectory.isEmpty()
-        || !files.exists(withSeparator(startupDirectory) + DataSubdirectory + ShelfFileName)) {
+    if (!isUsableStoredDirectory(files, startupDirectory)) {
         startupDirectory = fallbackDirectory(files, defaultDirectory);
         settings.write(SettingsAppName, SettingsSection, StartupDirectoryKey, startupDirectory);
     }

@@ -49,6 +49,12 @@ QByteArray readingGuideText();
 // "context-N" of the help contexts.
 QByteArray builtInHelpText();
 
+// The program directory a run uses, worked out without writing anything:
+// the directory stored under "StartupDirectory" while its "data/Book.prf"
+// exists; otherwise defaultDirectory (or, when that is empty, the process's
+// current directory).
+QString ProgramDirectoryOfRun(SettingsStore& settings, FileSystem& files, const QString& defaultDirectory);
+
 // Works out the program directory and every path under it, and creates the
 // directories and files that are missing. The directory stored under
 // "StartupDirectory" is used while its "data/Book.prf" exists; otherwise

@@ -61,21 +61,6 @@ QString dataFolderOf(const QString& programDirectory)
     return folder + DataSubdirectory;
 }
 
-QString programDirectoryOfRun(SettingsStore& settings, FileSystem& files, const QString& defaultDirectory)
-{
-    // The same choice as DirectorySetup's: the stored directory while its
-    // bookshelf list is there, else the default, else the working directory.
-    const QString stored = settings.read(SettingsAppName, SettingsSection, StartupDirectoryKey, QString());
-    if (!stored.isEmpty() && files.exists(dataFolderOf(stored) + ShelfFileName))
-        return stored;
-    QString directory = QDir::fromNativeSeparators(defaultDirectory);
-    if (directory.isEmpty())
-        directory = files.currentDirectory();
-    if (directory.isEmpty())
-        directory = QStringLiteral(".");
-    return directory;
-}
-
 QString instanceServerName(const QString& dataFolder)
 {
     const QFileInfo info(dataFolder);

@@ -31,12 +31,6 @@ class QLockFile;
 
 namespace quillon {
 
-// The program directory a run uses: the one DirectorySetup will choose, as
-// the text it stores under "StartupDirectory". Reads the settings and looks
-// for the bookshelf list, and writes nothing, so the guard can be taken
-// before the directory setup makes or writes anything.
-QString programDirectoryOfRun(SettingsStore& settings, FileSystem& files, const QString& defaultDirectory);
-
 // The data folder under a program directory, ending with "/".
 QString dataFolderOf(const QString& programDirectory);
 

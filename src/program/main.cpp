@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     // The bookshelf is guarded before the start sequence makes or writes
     // anything in the program directory, and the start then uses the very
     // directory that was guarded.
-    const QString programDirectory = quillon::programDirectoryOfRun(
+    const QString programDirectory = quillon::ProgramDirectoryOfRun(
         platform.settingsStore, platform.fileSystem, quillon::defaultProgramDirectory());
     quillon::InstanceGuard guard(platform.fileSystem, quillon::dataFolderOf(programDirectory));
     using Claim = quillon::InstanceGuard::Claim;
