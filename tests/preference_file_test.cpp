@@ -7,6 +7,7 @@
 #include "library/directory_setup.h"
 #include "library/line_file.h"
 #include "library/preference_document.h"
+#include "library/preference_merge.h"
 #include "library/preference_file.h"
 #include "platform/faulty_file_system.h"
 
@@ -100,9 +101,7 @@ protected:
     {
         const PreferenceDocument read = PreferenceDocument::fromLines(splitFileLines(readBytes(path())));
         book.StoredIndexWords = read.indexWords;
-        book.StoredBookmarkLines.clear();
-        for (const BookmarkRecord& record : read.bookmarks)
-            book.StoredBookmarkLines.append(record.storedLine);
+        book.StoredBookmarkLines = storedLinesOf(read.bookmarks);
     }
 
     QString path(const QString& name = QStringLiteral("BK0.PRF")) const

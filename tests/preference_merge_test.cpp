@@ -38,7 +38,8 @@ QList<BookmarkRecord> read(const QStringList& lines)
     return records;
 }
 
-QStringList linesOf(const QList<BookmarkRecord>& records)
+// The lines a file would be written with.
+QStringList writtenLinesOf(const QList<BookmarkRecord>& records)
 {
     QStringList lines;
     for (const BookmarkRecord& record : records)
@@ -60,15 +61,15 @@ TEST(PreferenceMergeTest, BookmarksKeepEachWritersChanges)
 
     // While the file is as read, the reader's list is written, untouched
     // lines as read.
-    EXPECT_EQ(linesOf(mergeBookmarks(base, read(base), read(base))), base);
-    EXPECT_EQ(linesOf(mergeBookmarks(base, mine, read(base))),
+    EXPECT_EQ(writtenLinesOf(mergeBookmarks(base, read(base), read(base))), base);
+    EXPECT_EQ(writtenLinesOf(mergeBookmarks(base, mine, read(base))),
               (QStringList{"Two-792ff-new notes-792ff-200", "Mine-792ff--792ff-400"}));
     // Another writer added one and removed Two: its addition stays, and the
     // reader's change of Two brings it back changed.
-    EXPECT_EQ(linesOf(mergeBookmarks(base, mine, read({one, theirs}))),
+    EXPECT_EQ(writtenLinesOf(mergeBookmarks(base, mine, read({one, theirs}))),
               (QStringList{theirs, "Two-792ff-new notes-792ff-200", "Mine-792ff--792ff-400"}));
     // A bookmark the reader did not touch and the other writer removed stays removed.
-    EXPECT_EQ(linesOf(mergeBookmarks(base, read(base), read({two}))), QStringList{two});
+    EXPECT_EQ(writtenLinesOf(mergeBookmarks(base, read(base), read({two}))), QStringList{two});
 }
 
 } // namespace

@@ -161,15 +161,6 @@ bool mayWrite(const LibraryContext& context, const WriteTarget& target,
     return true;
 }
 
-// The lines of a document's bookmarks that were read as bookmarks.
-QStringList storedLinesOf(const QList<BookmarkRecord>& bookmarks)
-{
-    QStringList lines;
-    for (const BookmarkRecord& bookmark : bookmarks)
-        lines.append(bookmark.storedLine);
-    return lines;
-}
-
 // Sets the open book's index words and bookmarks in document: the reader's
 // own changes applied to what the file holds now.
 void putOpenBookLists(PreferenceDocument& document, bool fileExisted, const LibraryContext& context,

@@ -29,15 +29,15 @@ bool take(Counts& counts, const QString& text)
     return true;
 }
 
-QStringList linesOf(const QList<BookmarkRecord>& records)
+} // namespace
+
+QStringList storedLinesOf(const QList<BookmarkRecord>& bookmarks)
 {
     QStringList lines;
-    for (const BookmarkRecord& record : records)
-        lines.append(record.storedLine);
+    for (const BookmarkRecord& bookmark : bookmarks)
+        lines.append(bookmark.storedLine);
     return lines;
 }
-
-} // namespace
 
 QStringList mergeIndexWords(const QStringList& base, const QStringList& mine, const QStringList& theirs)
 {
@@ -63,7 +63,7 @@ QStringList mergeIndexWords(const QStringList& base, const QStringList& mine, co
 QList<BookmarkRecord> mergeBookmarks(const QStringList& base, const QList<BookmarkRecord>& mine,
                                      const QList<BookmarkRecord>& theirs)
 {
-    if (linesOf(theirs) == base)
+    if (storedLinesOf(theirs) == base)
         return mine;
     Counts read = countsOf(base);
     Counts untouched;

@@ -15,6 +15,9 @@
 
 namespace quillon {
 
+// The lines the bookmarks were read from.
+QStringList storedLinesOf(const QList<BookmarkRecord>& bookmarks);
+
 QStringList mergeIndexWords(const QStringList& base, const QStringList& mine, const QStringList& theirs);
 
 // base holds bookmark lines; mine and theirs are records whose storedLine
