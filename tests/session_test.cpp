@@ -4,6 +4,9 @@
 #include "test_support.h"
 
 #include <QFile>
+
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace quillon;
@@ -144,6 +147,68 @@ QByteArray shortLines(int lines)
 }
 
 } // namespace
+
+// The toolbar of a book of one, two and three pages through its life: the
+// index computations and a trip to full screen give every command back as
+// they found it; Mark and Index need more than two pages only where the
+// toolbar rules decide, never because a computation ran.
+TEST(ReaderSessionTest, SmallBooksKeepTheirCommands)
+{
+    struct Step {
+        const char* name;
+        std::function<void(ReaderRig&)> run;
+    };
+    const std::vector<Step> steps = {
+        {"open", [](ReaderRig&) {}},
+        {"add to shelf", [](ReaderRig& rig) { ASSERT_EQ(rig.addToShelf(QStringLiteral("Small")), AddToShelfResult::Added); }},
+        {"index add", [](ReaderRig& rig) { rig.session.bookIndex().BackGroundAddAWord(QStringLiteral("x")); }},
+        {"Update Selection", [](ReaderRig& rig) { rig.session.bookIndex().UpdateOneSelection(0); }},
+        {"Update All", [](ReaderRig& rig) { rig.session.bookIndex().UpdateAllWords(); }},
+        {"full screen and back",
+         [](ReaderRig& rig) {
+             rig.session.ToggleFullScreen();
+             ASSERT_TRUE(rig.pages.FullScreenMode);
+             rig.session.ToggleFullScreen();
+             ASSERT_FALSE(rig.pages.FullScreenMode);
+         }},
+        {"reopen from the shelf",
+         [](ReaderRig& rig) {
+             rig.shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
+             rig.session.openBookCommand();
+         }},
+        {"index add after reopening", [](ReaderRig& rig) { rig.session.bookIndex().BackGroundAddAWord(QStringLiteral("y")); }},
+    };
+    struct Case {
+        int pages;
+        QStringList expected; // the commands not enabled after each step
+    };
+    const QString unlisted = QStringLiteral("Mark greyed, Index greyed");
+    const QString listedSmall = QStringLiteral("Add greyed, Mark greyed");
+    const QString listed = QStringLiteral("Add greyed");
+    const QString reopenedSmall = QStringLiteral("Add greyed"); // opening enables Mark and Index
+    const Case cases[] = {
+        {1, {unlisted, listedSmall, listedSmall, listedSmall, listedSmall, listedSmall, reopenedSmall, reopenedSmall}},
+        {2, {unlisted, listedSmall, listedSmall, listedSmall, listedSmall, listedSmall, reopenedSmall, reopenedSmall}},
+        {3, {unlisted, listed, listed, listed, listed, listed, listed, listed}},
+    };
+    for (const Case& c : cases) {
+        ReaderRig rig;
+        // A page holds some 19 one-line paragraphs; the last page holds "y".
+        QByteArray text = shortLines(19 * (c.pages - 1) + 9);
+        text += "y.\r\n";
+        ASSERT_TRUE(rig.session.openBook(bookInBooksDirectory(rig, text)));
+        ASSERT_EQ(rig.pages.PageCount, c.pages);
+        ASSERT_EQ(c.expected.size(), qsizetype(steps.size()));
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            steps[i].run(rig);
+            EXPECT_EQ(commandsNotEnabled(rig.session.commands()).toStdString(),
+                      c.expected.at(qsizetype(i)).toStdString())
+                << c.pages << " pages, after " << steps[i].name;
+        }
+        ASSERT_EQ(rig.index.IndexList.size(), 2) << c.pages << " pages";
+        EXPECT_EQ(rig.index.IndexList.last(), QStringLiteral("y - %1").arg(c.pages));
+    }
+}
 
 // A new pagination that would pass the page limit keeps the book open on
 // the pages it had, at the reader's place, with its index, and says why.

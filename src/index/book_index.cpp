@@ -27,6 +27,7 @@ public:
         , m_foldedPages(foldedPages)
         , m_outermost(!session.index().Updating)
         , m_holdCommands(commands == Commands::Hold && m_outermost)
+        , m_commandsBefore(session.view().commands())
     {
         if (!m_outermost)
             return;
@@ -44,8 +45,12 @@ public:
         m_session.index().Updating = false;
         m_foldedPages.clear();
         m_session.view().notify(Change::Index);
+        // The book, its pages and its listing are what they were: the
+        // commands are given back exactly as found. The toolbar rules would
+        // leave Index greyed (and grey Mark) on a listed book of one or two
+        // pages.
         if (m_holdCommands)
-            m_session.view().EnableButtons();
+            m_session.view().restoreCommands(m_commandsBefore);
         m_session.runWaitingWork();
     }
     Computing(const Computing&) = delete;
@@ -56,6 +61,7 @@ private:
     QStringList& m_foldedPages;
     bool m_outermost;
     bool m_holdCommands;
+    CommandState m_commandsBefore;
 };
 
 } // namespace

@@ -148,4 +148,11 @@ void SessionView::DisableButtons()
     m_events.processPendingEvents();
 }
 
+void SessionView::restoreCommands(const CommandState& commands)
+{
+    m_commands = commands;
+    notify(Change::Commands);
+    m_events.processPendingEvents();
+}
+
 } // namespace quillon

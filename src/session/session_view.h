@@ -57,6 +57,9 @@ public:
     void SetButtonState(Command command, bool enable);
     void EnableButtons();
     void DisableButtons();
+    // Puts every command back as it was before a piece of work held them;
+    // lets the windows process pending events.
+    void restoreCommands(const CommandState& commands);
 
 private:
     NavigationState& navigation() { return m_display.surface(ReadingWindow::Main).navigation; }

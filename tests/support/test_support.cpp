@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace quillon::test {
 
@@ -40,6 +41,22 @@ QString commandLooks(const CommandState& state)
         result += state.isReacting(command) ? (enabled ? u'E' : u'?') : (enabled ? u'D' : u'G');
     }
     return result;
+}
+
+QString commandsNotEnabled(const CommandState& state)
+{
+    static const char* const names[CommandCount] = {"Open", "Close", "Add",         "Mark",          "Index", "Font",
+                                                    "About", "Exit", "Full Screen", "String Search", "Help"};
+    QStringList parts;
+    for (Command command : AllCommands) {
+        const bool enabled = state.isEnabled(command);
+        const bool reacts = state.isReacting(command);
+        if (enabled && reacts)
+            continue;
+        const char* look = !reacts ? (enabled ? " held" : " greyed") : " enabled but greyed";
+        parts.append(QLatin1String(names[std::size_t(command)]) + QLatin1String(look));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace quillon::test

@@ -23,4 +23,10 @@ BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 positi
 // reacting with its normal look.
 QString commandLooks(const CommandState& state);
 
+// The commands that are not simply enabled, by the names the reader sees on
+// the toolbar, each with its look: "Add greyed, Mark greyed, Index held"
+// ("held": its normal look, but it does not react). Empty when every
+// command is enabled.
+QString commandsNotEnabled(const CommandState& state);
+
 } // namespace quillon::test
