@@ -4,6 +4,7 @@
 #include "modal_driver.h"
 #include "test_support.h"
 
+#include "library/directory_setup.h"
 #include "platform/faulty_file_system.h"
 #include "platform/memory_settings_store.h"
 #include "platform/qt/qt_font_dialog.h"
@@ -1004,9 +1005,49 @@ TEST_F(QtHelpViewerTest, ShowsAChangedFileAgainAndSaysWhenTheFileIsMissing)
     m_viewer.showContents(m_helpFile);
     EXPECT_EQ(m_viewer.browser()->toPlainText().trimmed(), "Rewritten help");
 
+    // With no file, the program's own copy is shown.
     m_viewer.showContents(m_dir.filePath("missing.HLP"));
-    EXPECT_TRUE(m_viewer.browser()->toPlainText().contains("missing.HLP"));
+    EXPECT_EQ(m_viewer.browser()->source(), builtInHelpUrl());
+    EXPECT_TRUE(m_viewer.browser()->toPlainText().startsWith("Quillon Help"));
     EXPECT_TRUE(m_viewer.isVisible());
+}
+
+// A program folder that cannot take the help file: the help window shows
+// the copy the program carries, at the top and at a topic, and writes
+// nothing.
+TEST(QtHelpViewerBuiltIn, AReadOnlyProgramFolderShowsTheBuiltInHelp)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("program");
+    for (const char* folder : {"", "/data", "/books", "/temp"})
+        ASSERT_TRUE(QDir().mkpath(program + folder));
+    const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    QtFileSystem realFiles;
+    FaultyFileSystem files(realFiles);
+    // A user who may write anyway (root) gets the refusal from the file
+    // system double instead.
+    if (test::writeFile(program + "/probe", "x")) {
+        QFile::remove(program + "/probe");
+        files.failOn(FileOperation::ReplaceFileAtomically, QString(HelpFileName));
+    }
+    MemorySettingsStore settings;
+    const Directories directories = DirectorySetup(settings, files, program);
+    QFile::setPermissions(program, writable);
+    ASSERT_FALSE(QFileInfo::exists(directories.HelpFilePath));
+
+    QtHelpViewer viewer;
+    viewer.showContents(directories.HelpFilePath);
+    EXPECT_EQ(viewer.browser()->source(), builtInHelpUrl());
+    const QString shown = viewer.browser()->toPlainText();
+    EXPECT_TRUE(shown.startsWith("Quillon Help"));
+    EXPECT_FALSE(shown.contains("cannot be found"));
+    EXPECT_EQ(viewer.browser()->verticalScrollBar()->value(), 0);
+
+    viewer.showContext(directories.HelpFilePath, 16);
+    EXPECT_GT(viewer.browser()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(QFileInfo::exists(directories.HelpFilePath));
+    viewer.close();
 }
 
 } // namespace

@@ -86,6 +86,12 @@ QByteArray builtInHelpText()
     return help.open(QIODevice::ReadOnly) ? help.readAll() : QByteArray();
 }
 
+QUrl builtInHelpUrl()
+{
+    initCoreResources();
+    return QUrl(QStringLiteral("qrc:/core/Quillon.HLP"));
+}
+
 QByteArray readingGuideText()
 {
     initCoreResources();

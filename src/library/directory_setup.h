@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
+#include <QUrl>
 
 namespace quillon {
 
@@ -48,6 +49,9 @@ QByteArray readingGuideText();
 // The built-in help file: an HTML document whose topics are the anchors
 // "context-N" of the help contexts.
 QByteArray builtInHelpText();
+// Where the program carries that file, for a viewer that reads it from
+// there ("qrc:/core/Quillon.HLP"); nothing is written anywhere.
+QUrl builtInHelpUrl();
 
 // The program directory a run uses, worked out without writing anything:
 // the directory stored under "StartupDirectory" while its "data/Book.prf"

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_help_viewer.h"
 
+#include "library/directory_setup.h"
+
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -43,8 +45,7 @@ void QtHelpViewer::load(const QString& helpFile)
 {
     const QFileInfo info(helpFile);
     if (!info.isFile()) {
-        m_loadedUrl.clear();
-        m_browser->setPlainText(tr("The help file %1 cannot be found.").arg(helpFile));
+        loadBuiltIn(helpFile);
         return;
     }
     const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
@@ -59,6 +60,23 @@ void QtHelpViewer::load(const QString& helpFile)
         m_browser->setSource(url, QTextDocument::HtmlResource);
     m_loadedUrl = url;
     m_loadedModified = modified;
+}
+
+void QtHelpViewer::loadBuiltIn(const QString& helpFile)
+{
+    // The program folder may be read-only, so that the copy could not be
+    // written there: the program shows the copy it carries instead.
+    const QUrl builtIn = builtInHelpUrl();
+    if (m_loadedUrl == builtIn)
+        return;
+    if (builtInHelpText().isEmpty()) {
+        m_loadedUrl.clear();
+        m_browser->setPlainText(tr("The help file %1 cannot be found.").arg(helpFile));
+        return;
+    }
+    m_browser->setSource(builtIn, QTextDocument::HtmlResource);
+    m_loadedUrl = builtIn;
+    m_loadedModified = {};
 }
 
 void QtHelpViewer::present()

@@ -1,7 +1,8 @@
 #pragma once
 // QtHelpViewer: the program's help window, a non-modal window with a
 // QTextBrowser that shows the HTML help file it is given, from the top or
-// at a topic's "context-N" anchor. It reloads the file when the file changes.
+// at a topic's "context-N" anchor. It reloads the file when the file changes,
+// and shows the program's built-in copy when there is no file.
 #include "platform/help_viewer.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ public:
 
 private:
     void load(const QString& helpFile);
+    void loadBuiltIn(const QString& helpFile);
     void present();
 
     QTextBrowser* m_browser;
