@@ -149,3 +149,69 @@ TEST(OpenBookTest, ConversionThatDoesNotHappenKeepsTheOpenBook)
         EXPECT_EQ(rig.platform.unexpectedCalls(), 0) << c.name;
     }
 }
+
+// A file named on the command line is read by its content type: plain text
+// and the types derived from it as a text book, HTML and XHTML converted
+// first; anything else is refused with the reason. Browse Drive still goes
+// by the extension.
+TEST(OpenBookTest, TheCommandLineGoesByContentType)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* openedAs; // the book read: in the books directory or elsewhere/; empty when refused
+    };
+    const Case cases[] = {
+        {"notes.md", "# Notes\n\nSome words.\n", "elsewhere/notes.md"},
+        {"server.log", "12:00:01 started\n12:00:02 stopped\n", "elsewhere/server.log"},
+        {"page.shtml", "<html><body><p>A page.</p></body></html>", "books/page.txt"},
+        {"page.xhtml", "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>A page.</p></body></html>",
+         "books/page.txt"},
+        {"cover.png", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"), ""},
+    };
+    for (const Case& c : cases) {
+        ReaderRig rig;
+        const QString path = rig.elsewhere(QString::fromLatin1(c.name), c.content);
+        if (*c.openedAs == '\0')
+            rig.platform.messageBox.queueAnswer(MessageAnswer::Ok);
+        const bool opened = rig.opener.openFromCommandLine(path);
+        EXPECT_EQ(opened, *c.openedAs != '\0') << c.name;
+        if (opened) {
+            const QString openedAs = QString::fromLatin1(c.openedAs);
+            const QString expected = openedAs.startsWith(QStringLiteral("books/"))
+                ? rig.directories.BooksDirectory + openedAs.mid(6)
+                : rig.root.filePath(openedAs);
+            EXPECT_EQ(rig.book.CurrentBookPath.toStdString(), expected.toStdString()) << c.name;
+            EXPECT_TRUE(rig.view.left.contains(QStringLiteral("A page.")) || !c.content.contains("A page."))
+                << c.name;
+            EXPECT_TRUE(rig.platform.messageBox.calls.isEmpty()) << c.name;
+        } else {
+            EXPECT_FALSE(rig.book.BookIsOpen) << c.name;
+            ASSERT_EQ(rig.platform.messageBox.calls.size(), 1) << c.name;
+            EXPECT_TRUE(rig.platform.messageBox.calls[0].text.startsWith(
+                QStringLiteral("'cover.png' cannot be opened as a book: it is ")))
+                << c.name;
+        }
+    }
+
+    // Browse Drive keeps to its extensions: a Markdown file is not a book there.
+    ReaderRig rig;
+    openFromDrive(rig, rig.elsewhere(QStringLiteral("notes.md"), "# Notes\n"));
+    EXPECT_FALSE(rig.book.BookIsOpen);
+}
+
+// A Markdown book put on the shelf opens from the shelf again.
+TEST(OpenBookTest, AShelvedBookFromTheCommandLineOpensAgain)
+{
+    ReaderRig rig;
+    const QString notes = rig.directories.BooksDirectory + QStringLiteral("notes.md");
+    ASSERT_TRUE(writeFile(notes, "# Notes\n\nSome words.\n"));
+    ASSERT_TRUE(rig.opener.openFromCommandLine(notes));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Notes")), AddToShelfResult::Added);
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    rig.shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
+    rig.opener.OpenBookCommand();
+    EXPECT_TRUE(rig.book.BookIsOpen);
+    EXPECT_EQ(rig.book.CurrentBookPath, notes);
+    EXPECT_TRUE(rig.book.BookIsListed);
+}

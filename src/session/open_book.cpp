@@ -1,6 +1,7 @@
 #include "open_book.h"
 
 #include "engine/book_reader.h"
+#include "library/book_kind.h"
 #include "library/directory_setup.h"
 #include "library/settings.h"
 #include "markup/markup_converter.h"
@@ -44,7 +45,16 @@ bool BookOpener::openFromCommandLine(const QString& path)
     if (m_session.longWorkRunning())
         return false;
     const std::optional<ShelfChoice> choice = m_shelf.chooseFile(path);
-    return choice && openChoice(*choice);
+    if (!choice)
+        return false;
+    // Named from outside (the desktop offers Quillon for every text and
+    // HTML file), so the content type decides, not the extension.
+    const BookKindAnswer answer = bookKindOfFile(m_session.context().fileSystem, path);
+    if (answer.kind == BookKind::NotABook) {
+        m_messages.show(notABookMessage(path, answer), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
+        return false;
+    }
+    return openChoiceAs(*choice, answer.kind);
 }
 
 void BookOpener::endQuietly()
@@ -96,24 +106,38 @@ IntakeResult BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewP
 
 bool BookOpener::openChoice(const ShelfChoice& choice)
 {
-    BookState& book = m_session.book();
-    SessionView& view = m_session.view();
-    QString path = choice.path;
     qint16 fileType = 0;
-    const QString extension = GetFileType(path, fileType);
+    const QString extension = GetFileType(choice.path, fileType);
     if (extension == u"QLF" || extension == u"RTF") {
         m_messages.show(QStringLiteral("Not implemented yet."), MessageButtons::Ok, ProgramName,
                         HelpContext::Contents);
         return false;
     }
-    if (extension == u"HTM" || extension == u"HTML") {
+    if (extension == u"HTM" || extension == u"HTML")
+        return openChoiceAs(choice, BookKind::Markup);
+    if (extension == u"TXT")
+        return openChoiceAs(choice, BookKind::Text);
+    // A book put on the shelf after it came in from the command line is
+    // read again as it was then, by its content type.
+    if (choice.listed) {
+        const BookKindAnswer answer = bookKindOfFile(m_session.context().fileSystem, choice.path);
+        if (answer.kind != BookKind::NotABook)
+            return openChoiceAs(choice, answer.kind);
+    }
+    return false;
+}
+
+bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
+{
+    BookState& book = m_session.book();
+    SessionView& view = m_session.view();
+    QString path = choice.path;
+    const qint16 fileType = FileTypeCode::Text; // markup is read after its conversion
+    if (kind == BookKind::Markup) {
         const std::optional<QString> textPath = convertMarkupBook(path);
         if (!textPath)
             return false;
         path = *textPath;
-        fileType = FileTypeCode::Text;
-    } else if (extension != u"TXT") {
-        return false;
     }
 
     if (!choice.listed) {

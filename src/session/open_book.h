@@ -5,6 +5,7 @@
 // the book being read, loading the chosen one and setting the toolbar for
 // it. The dialogs come in through small interfaces, so the whole road runs
 // in tests with scripted answers.
+#include "library/book_kind.h"
 #include "library/bookshelf.h"
 #include "library/file_intake.h"
 #include "session/session_observer.h"
@@ -45,8 +46,10 @@ public:
 
     // The toolbar's Open command.
     void OpenBookCommand();
-    // A book named on the command line, taken as if picked with "Browse Drive".
-    // True when it was opened.
+    // A book named on the command line, taken as if picked with "Browse
+    // Drive", but read as its content type says: plain text (or a type
+    // derived from it) as a text book, HTML or XHTML as a markup book;
+    // anything else is refused with the reason. True when it was opened.
     bool openFromCommandLine(const QString& path);
 
     // Offers to bring a file from outside the books directory into it.
@@ -55,8 +58,10 @@ public:
     IntakeResult OfferCopyMove(const QString& CurrentPath, QString& NewPath);
 
 private:
-    // True when the chosen book was opened.
+    // True when the chosen book was opened. openChoice goes by the file's
+    // extension; openChoiceAs reads it as the kind given.
     bool openChoice(const ShelfChoice& choice);
+    bool openChoiceAs(const ShelfChoice& choice, BookKind kind);
     // Converts the markup book into a text book in the books directory and
     // returns the text book's path, or nothing after the converter told why
     // not; the open book then stays as it was.
