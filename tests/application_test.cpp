@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -264,6 +265,59 @@ TEST_F(ApplicationTest, HandOverWithoutABookBringsTheWindowBack)
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(m_app.book().BookIsOpen);
     EXPECT_EQ(m_platform.unexpectedCalls(), 0);
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+struct CommandLineCase {
+    QStringList arguments;
+    int exitCode;
+    QString out; // a pattern the standard output matches
+    QString err; // a pattern the standard error matches
+};
+
+// The built program answers help, its version and mistakes on the terminal
+// before it needs a window system: here there is none at all.
+TEST(CommandLineTest, IsAnsweredWithoutADisplay)
+{
+    const QString usage = QStringLiteral("^Usage: \\S*quillon \\[options\\] \\[book\\]\\n(.|\\n)*-v, --version");
+    const QString mistake = QStringLiteral("\\nTry 'quillon --help' for the options.\\n$");
+    const CommandLineCase cases[] = {
+        {{"--help"}, 0, usage, "^$"},
+        {{"-h"}, 0, usage, "^$"},
+        {{"-?"}, 0, usage, "^$"},
+        {{"--version"}, 0, "^Quillon " QUILLON_VERSION "\\n$", "^$"},
+        {{"-v"}, 0, "^Quillon " QUILLON_VERSION "\\n$", "^$"},
+        {{"--bogus"}, 1, "^$", "^quillon: Unknown option 'bogus'\\."},
+        {{"--bogus", "book.txt"}, 1, "^$", "^quillon: Unknown option 'bogus'\\."},
+        {{"one.txt", "two.txt"}, 1, "^$", "^quillon: give at most one book \\(2 were given\\)\\."},
+        {{"-platform"}, 1, "^$", "^quillon: Missing value after '-platform'\\."},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const CommandLineCase& c : cases) {
+        const std::string name = c.arguments.join(u' ').toStdString();
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUILLON_PROGRAM), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(30000)) << name;
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << name << ": " << err.toStdString();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << name << ": " << err.toStdString();
+        EXPECT_TRUE(QRegularExpression(c.out).match(out).hasMatch())
+            << name << " wrote " << out.toStdString();
+        EXPECT_TRUE(QRegularExpression(c.err).match(err).hasMatch())
+            << name << " wrote on stderr " << err.toStdString();
+        if (c.exitCode == 1) {
+            EXPECT_TRUE(QRegularExpression(mistake).match(err).hasMatch()) << name;
+        }
+    }
 }
 
 } // namespace

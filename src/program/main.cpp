@@ -1,6 +1,7 @@
-// Starts Quillon: the command line, the platform services, the guard that
-// keeps one Quillon per bookshelf, the application object and its start
-// sequence, and the book named on the command line, if any.
+// Starts Quillon: the command line (read before the window system is
+// needed), the platform services, the guard that keeps one Quillon per
+// bookshelf, the application object and its start sequence, and the book
+// named on the command line, if any.
 #include "application.h"
 #include "instance_guard.h"
 
@@ -21,25 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-
-// True when the command line asks only for the help text or the version:
-// those are answered on the terminal, without a window or a display.
-bool asksForTextOnly(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--") == 0)
-            return false;
-        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
-            if (std::strcmp(argument, option) == 0)
-                return true;
-        }
-    }
-    return false;
-}
 
 void setProgramIdentity()
 {
@@ -50,26 +34,74 @@ void setProgramIdentity()
     QCoreApplication::setApplicationVersion(QString(quillon::ProductVersion).trimmed());
 }
 
-// Reads the command line of app; ends the program after answering --help,
-// --version or a mistake. The book to open, or the empty string.
-QString bookFromCommandLine(const QCoreApplication& app)
+// The options QApplication takes from the command line for the window
+// system and the style; the program lets them through to it.
+constexpr const char* QtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                          "qwindowgeometry", "qwindowicon", "qwindowtitle", "geometry",
+                                          "title", "icon", "display", "name", "session", "style",
+                                          "stylesheet", "qmljsdebugger"};
+constexpr const char* QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The program's options and its one positional argument.
+void describeCommandLine(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A reader for electronic books: plain-text and HTML books as two facing pages."));
+    // "-platform offscreen" as Qt writes its own options, and "-?" for help.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("book"),
-                                 QStringLiteral("The book to open (.txt, .htm or .html). A book from outside "
-                                                "Quillon's books directory is offered to be moved or copied "
-                                                "there first."),
-                                 QStringLiteral("[book]"));
-    parser.process(app);
-    const QStringList books = parser.positionalArguments();
-    if (books.size() > 1) {
-        std::fputs("quillon: give at most one book\n", stderr);
-        std::exit(1);
+    QCommandLineOption question(QStringLiteral("?"), QStringLiteral("Displays help on commandline options."));
+    question.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(question);
+    for (const char* name : QtValueOptions) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
+    for (const char* name : QtFlagOptions) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.addPositionalArgument(QStringLiteral("book"),
+                                 QStringLiteral("The book to open: a plain-text or HTML file. A book from "
+                                                "outside Quillon's books directory is offered to be moved or "
+                                                "copied there first."),
+                                 QStringLiteral("[book]"));
+}
+
+[[noreturn]] void endWithMistake(const QString& mistake)
+{
+    std::fprintf(stderr, "quillon: %s\nTry 'quillon --help' for the options.\n", qPrintable(mistake));
+    std::exit(1);
+}
+
+// Reads the command line before anything needs the window system, so that
+// help, the version and a mistake are answered on a terminal without a
+// display; ends the program after answering them. The book to open, or the
+// empty string.
+QString bookFromCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    if (!parser.parse(arguments))
+        endWithMistake(parser.errorText());
+    if (parser.isSet(QStringLiteral("?")) || parser.isSet(QStringLiteral("help"))
+        || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version"))) {
+        // The help text names the program as it was started, which it
+        // learns from an application object; no window system is needed.
+        QCoreApplication app(argc, argv);
+        if (parser.isSet(QStringLiteral("?")))
+            parser.showHelp(0);
+        parser.process(app); // answers and ends the program
+    }
+    const QStringList books = parser.positionalArguments();
+    if (books.size() > 1)
+        endWithMistake(QStringLiteral("give at most one book (%1 were given).").arg(books.size()));
     return books.isEmpty() ? QString() : books.first();
 }
 
@@ -87,17 +119,12 @@ void tellAlreadyRunning(quillon::MessageBox& messages)
 int main(int argc, char** argv)
 {
     setProgramIdentity();
-    if (asksForTextOnly(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        bookFromCommandLine(app);
-        return 0;
-    }
+    const QString book = bookFromCommandLine(argc, argv);
 
     QApplication app(argc, argv);
     // Made absolute, so that a book put on the shelf is found again whatever
     // directory the program is started from, and so that a running Quillon
     // it is handed to finds it.
-    const QString book = bookFromCommandLine(app);
     const QString bookPath = book.isEmpty() ? QString() : QFileInfo(book).absoluteFilePath();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillon_reader.Quillon"));
     QIcon icon;
