@@ -68,7 +68,9 @@ TEST(FontAndHelpTest, TheAboutBox)
     EXPECT_EQ(lines[4], QStringLiteral("new orders, suggestions or bug reports."));
     EXPECT_TRUE(lines[6].startsWith(QStringLiteral("e-mail:  ")));
     EXPECT_TRUE(lines[7].startsWith(QString(12, u' ')) && !lines[7].startsWith(QString(13, u' ')));
-    EXPECT_TRUE(lines[10].startsWith(QStringLiteral("visit:     ")));
+    // One web address: the one the greeting and the package give.
+    EXPECT_EQ(lines[10], QStringLiteral("visit:     https://www.quillon-reader.org/"));
+    EXPECT_TRUE(greetingText().endsWith(lines[10].mid(11)));
     EXPECT_EQ(lines[12], QStringLiteral("or"));
     EXPECT_TRUE(lines[14].startsWith(QStringLiteral("s-mail:  ")));
     EXPECT_TRUE(lines[16].startsWith(QString(11, u' ')) && !lines[16].startsWith(QString(12, u' ')));

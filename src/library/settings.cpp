@@ -59,7 +59,7 @@ QString greetingText()
         QStringLiteral("which are listed on the Quillon web site, a good"),
         QStringLiteral("place to find free books to read."),
         QString(),
-        QStringLiteral("https://www.quillon-reader.org/"),
+        QString(HomePageUrl),
     };
     return lines.join(u'\r');
 }

@@ -17,6 +17,10 @@ namespace quillon {
 
 // Every setting is filed under this application name and this one section.
 inline constexpr QLatin1StringView SettingsAppName = ProgramName;
+
+// The maker's web address, shown by About and by the first greeting; set
+// once, as the project's home page in CMakeLists.txt.
+inline constexpr QLatin1StringView HomePageUrl{QUILLON_HOMEPAGE_URL};
 inline constexpr QLatin1StringView SettingsSection{"Startup"};
 
 // The keys of the section.

@@ -1,6 +1,7 @@
 #include "session/font_and_help.h"
 
 #include "library/directory_setup.h"
+#include "library/settings.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -49,7 +50,7 @@ QString aboutText(const QString& productTitle)
         mail + QStringLiteral("wishes@quillon.example"),
         mail + QStringLiteral("support@quillon.example"),
         QString(),
-        QStringLiteral("visit:     ") + QStringLiteral("https://quillon.example/"),
+        QStringLiteral("visit:     ") + HomePageUrl,
         QString(),
         QStringLiteral("or"),
         QString(),
