@@ -45,7 +45,10 @@ void centerOnOwner(QWidget* window, const QWidget* owner)
     }
     // The owner's inner area, in screen coordinates; the window's frame.
     const QRect ownerArea(ownerWindow->mapToGlobal(QPoint(0, 0)), ownerWindow->size());
-    window->move(centredPosition(ownerArea, window->frameGeometry().size()));
+    // A frame the window system has only begun to make may be reported
+    // smaller than the window it frames.
+    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+    window->move(centredPosition(ownerArea, frame));
 }
 
 } // namespace quillon
