@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ struct KeyRow {
     Qt::Key key;
     qint32 to;   // 0: the last spread
     int focus;   // the page that has the focus, -1 none
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 TEST_F(FullScreenFormTest, KeysTurnSpreadsWhateverHasTheFocus)
@@ -121,10 +123,12 @@ TEST_F(FullScreenFormTest, KeysTurnSpreadsWhateverHasTheFocus)
     const KeyRow rows[] = {
         {1, Qt::Key_Right, 3, 0}, {3, Qt::Key_Right, 5, 1},  {5, Qt::Key_Left, 3, -1},   {1, Qt::Key_Left, 1, 0},
         {3, Qt::Key_End, 0, 1},   {0, Qt::Key_Right, 0, 0},  {0, Qt::Key_Home, 1, -1},   {1, Qt::Key_PageDown, 1, 0},
-        {3, Qt::Key_PageUp, 3, 1}, {3, Qt::Key_Space, 3, 0},
+        {3, Qt::Key_PageUp, 3, 1}, {3, Qt::Key_Space, 5, 0}, {5, Qt::Key_Space, 3, -1, Qt::ShiftModifier},
+        {0, Qt::Key_Space, 0, 1},  {1, Qt::Key_Space, 1, 1, Qt::ShiftModifier},
     };
     for (const KeyRow& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.from << " " << row.key << " focus " << row.focus);
+        SCOPED_TRACE(testing::Message() << row.from << " " << row.key << " " << row.modifiers << " focus "
+                                        << row.focus);
         m_app.pageDisplay().showSpreadOf(row.from == 0 ? last : row.from);
         QWidget* target = &form();
         if (row.focus >= 0) {
@@ -133,11 +137,43 @@ TEST_F(FullScreenFormTest, KeysTurnSpreadsWhateverHasTheFocus)
         } else {
             form().setFocus();
         }
-        QTest::keyClick(target, row.key);
+        QTest::keyClick(target, row.key, row.modifiers);
         EXPECT_EQ(pages().CurrentPage, row.to == 0 ? last : row.to);
         expectSpreadShown({form().page(0), form().page(1)});
     }
     EXPECT_TRUE(pages().FullScreenMode);
+}
+
+struct WheelRow {
+    int page;  // the page under the pointer
+    int delta; // angle delta of each step; negative is down
+    int steps;
+    qint32 to;
+};
+
+// The wheel over either page turns a spread a notch, down forward; the small
+// steps of a touchpad add up to a notch, and a step the other way starts
+// the count anew.
+TEST_F(FullScreenFormTest, TheWheelTurnsSpreads)
+{
+    enterFullScreen();
+    m_app.pageDisplay().showSpreadOf(3);
+    const WheelRow rows[] = {
+        {0, -120, 1, 5}, {1, 120, 1, 3}, {0, -40, 2, 3}, {1, -40, 1, 5},
+        {1, -240, 1, 9}, {0, 60, 1, 9},  {0, -60, 1, 9}, {0, -60, 1, 11},
+    };
+    for (const WheelRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.delta << " x" << row.steps << " on page " << row.page);
+        PageView* page = form().page(row.page);
+        for (int step = 0; step < row.steps; ++step) {
+            const QPointF pos(page->width() / 2.0, page->height() / 2.0);
+            QWheelEvent wheel(pos, page->mapToGlobal(pos), QPoint(), QPoint(0, row.delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(page, &wheel);
+        }
+        EXPECT_EQ(pages().CurrentPage, row.to);
+        expectSpreadShown({form().page(0), form().page(1)});
+    }
 }
 
 // Escape, whichever page has the focus or none, and a window-manager close

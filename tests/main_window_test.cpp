@@ -8,9 +8,18 @@
 #include "app/page_slider.h"
 #include "app/tool_help.h"
 #include "app/toolbar.h"
+#include "bookmarks/ui/bookmark_form.h"
+#include "index/ui/index_form.h"
+#include "platform/help_contexts.h"
+#include "platform/qt/wheel_turns.h"
+#include "search/ui/find_form.h"
+#include "shelf/book_list_form.h"
+#include "shelf/move_copy_form.h"
+#include "shelf/summary_form.h"
 
 #include "engine/page_layout.h"
 #include "platform/scripted_platform.h"
+#include "modal_driver.h"
 #include "program_window.h"
 
 #include <QElapsedTimer>
@@ -22,7 +31,11 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +104,14 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton b
     QApplication::sendEvent(widget, &event);
 }
 
+void sendWheel(QWidget* widget, int deltaY)
+{
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -139,6 +160,17 @@ protected:
         }
         return {};
     }
+
+    // True once the window is active with the keyboard focus on a page.
+    bool focusOnPages()
+    {
+        return waitFor([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return window().isActiveWindow() && (focus == window().page(0) || focus == window().page(1));
+        });
+    }
+
+    void click(int element) { QTest::mouseClick(window().toolbar()->button(element), Qt::LeftButton); }
 
     QTemporaryDir m_dir;
     ScriptedPlatform m_platform;
@@ -668,6 +700,185 @@ TEST_F(MainWindowTest, SameSizeChangesNothing)
     EXPECT_EQ(window().page(0)->text(), left);
     EXPECT_EQ(repaginations, 0);
     EXPECT_TRUE(window().turnPage(0)->isVisible());
+}
+
+} // namespace
+} // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The keys read the book: the focus is on a page after the start, after
+// each load and after each dialog goes, and a click on a toolbar button
+// leaves it there.
+TEST_F(MainWindowTest, ThePagesKeepTheFocus)
+{
+    EXPECT_TRUE(focusOnPages()) << "after the start";
+
+    // A book from elsewhere, copied in with the move/copy dialog's key.
+    QTemporaryDir outside;
+    const QString source = outside.filePath(QStringLiteral("story.txt"));
+    ASSERT_TRUE(QFile::copy(writeBook(400), source));
+    bool copyChecked = false;
+    test::onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<MoveCopyForm*>(dialog);
+        ASSERT_NE(form, nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(form->option(1)->isChecked(), 2000);
+        copyChecked = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(m_app.openBook(source));
+    EXPECT_TRUE(copyChecked);
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_TRUE(QFileInfo::exists(m_app.directories().BooksDirectory + QStringLiteral("story.txt")));
+    EXPECT_TRUE(focusOnPages()) << "after the move/copy dialog";
+
+    // On the shelf, from its button.
+    m_platform.inputBox.queueAnswer(QStringLiteral("Story"));
+    click(AddElement);
+    ASSERT_TRUE(m_app.book().BookIsListed);
+    EXPECT_TRUE(focusOnPages()) << "after Add";
+    const QString listedPath = m_app.book().CurrentBookPath;
+
+    // Alt+O and Enter open the book being read again: it comes up selected.
+    test::onNextModal([&](QWidget* dialog) {
+        ASSERT_EQ(dialog, &m_app.bookListForm());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    m_app.pageDisplay().showSpreadOf(3);
+    QTest::keyClick(window().page(0), Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(m_app.bookListForm().isVisible());
+    ASSERT_TRUE(m_app.book().BookIsOpen);
+    EXPECT_EQ(m_app.book().CurrentBookPath, listedPath);
+    EXPECT_TRUE(focusOnPages()) << "after a load from the bookshelf";
+
+    // The summary over the bookshelf, then Cancel.
+    bool summaryShown = false;
+    test::onNextModal([&](QWidget* dialog) {
+        ASSERT_EQ(dialog, &m_app.bookListForm());
+        test::onNextModal([&](QWidget* summary) {
+            summaryShown = summary == m_app.bookListForm().summaryForm();
+            m_app.bookListForm().summaryForm()->okButton()->click();
+        });
+        m_app.bookListForm().titleButton(BookListForm::SummaryButton)->click();
+        m_app.bookListForm().titleButton(BookListForm::CancelButton)->click();
+    });
+    click(OpenElement);
+    EXPECT_TRUE(summaryShown);
+    EXPECT_TRUE(focusOnPages()) << "after the bookshelf and the summary";
+
+    // The dialogs that stay up beside the window, each put away again.
+    const struct {
+        int element;
+        QWidget* form;
+    } modeless[] = {
+        {StringSearchElement, &m_app.findForm()},
+        {IndexElement, &m_app.indexForm()},
+        {BookmarksElement, &m_app.bookmarkForm()},
+    };
+    for (const auto& dialog : modeless) {
+        SCOPED_TRACE(dialog.element);
+        ASSERT_TRUE(window().toolbar()->button(dialog.element)->isEnabled());
+        click(dialog.element);
+        ASSERT_TRUE(waitFor([&] { return dialog.form->isVisible(); }));
+        dialog.form->close();
+        ASSERT_TRUE(waitFor([&] { return !dialog.form->isVisible(); }));
+        EXPECT_TRUE(focusOnPages());
+    }
+
+    // A new font lays the book out anew.
+    m_platform.fontDialog.queueAnswer(FontChoice{QStringLiteral("DejaVu Sans"), 14});
+    click(FontElement);
+    EXPECT_EQ(m_app.displayFont().font().pointSizeF(), 14);
+    EXPECT_TRUE(focusOnPages()) << "after the font";
+
+    // And Space reads on.
+    m_app.pageDisplay().showSpreadOf(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(m_app.pages().CurrentPage, 3);
+}
+
+struct TurnRow {
+    int start;
+    Qt::Key key;                 // Key_unknown: the wheel instead
+    Qt::KeyboardModifiers modifiers;
+    int wheelDelta;              // per step; negative is down
+    int wheelSteps;
+    int page;                    // the page the key or the wheel is on
+    int left;
+};
+
+// Space and Shift+Space turn a spread forward and back, and so does a notch
+// of the wheel over either page, down forward; a touchpad's small steps add
+// up to a notch.
+TEST_F(MainWindowTest, SpaceAndTheWheelTurnSpreads)
+{
+    ASSERT_FALSE(openBookOfPages(5).isEmpty());
+    const TurnRow rows[] = {
+        {1, Qt::Key_Space, Qt::NoModifier, 0, 0, 0, 3},
+        {3, Qt::Key_Space, Qt::NoModifier, 0, 0, 1, 5},
+        {5, Qt::Key_Space, Qt::NoModifier, 0, 0, 0, 5},
+        {5, Qt::Key_Space, Qt::ShiftModifier, 0, 0, 1, 3},
+        {1, Qt::Key_Space, Qt::ShiftModifier, 0, 0, 0, 1},
+        {1, Qt::Key_unknown, Qt::NoModifier, -120, 1, 0, 3},
+        {3, Qt::Key_unknown, Qt::NoModifier, 120, 1, 1, 1},
+        {1, Qt::Key_unknown, Qt::NoModifier, -240, 1, 1, 5},
+        {1, Qt::Key_unknown, Qt::NoModifier, -30, 3, 0, 1},
+        {1, Qt::Key_unknown, Qt::NoModifier, -30, 1, 1, 3},
+        {3, Qt::Key_unknown, Qt::NoModifier, 8, 15, 0, 1},
+    };
+    int rowNumber = 0;
+    for (const TurnRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << rowNumber++);
+        m_app.pageDisplay().showSpreadOf(row.start);
+        PageView* page = window().page(row.page);
+        if (row.key == Qt::Key_unknown) {
+            for (int step = 0; step < row.wheelSteps; ++step)
+                sendWheel(page, row.wheelDelta);
+        } else {
+            page->setFocus();
+            QTest::keyClick(page, row.key, row.modifiers);
+        }
+        EXPECT_EQ(left(), row.left);
+        EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("%1 of 5").arg(row.left));
+    }
+}
+
+// F1 in the main window opens the help on reading and turning pages.
+TEST_F(MainWindowTest, F1OpensTheTopicOnReading)
+{
+    ASSERT_TRUE(focusOnPages());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_FALSE(m_platform.helpViewer.calls.isEmpty());
+    EXPECT_EQ(m_platform.helpViewer.calls.last().context, std::optional<int>(HelpContext::Reading));
+    EXPECT_EQ(HelpContext::Reading, 1);
+}
+
+struct WheelRow {
+    QList<int> deltas;
+    QList<int> turns; // after each delta
+};
+
+TEST(WheelTurnsTest, NotchesTurnAndSmallStepsAddUp)
+{
+    const WheelRow rows[] = {
+        {{-120, 120}, {1, -1}},
+        {{-360}, {3}},
+        {{-40, -40, -40, -40}, {0, 0, 1, 0}},
+        {{-100, 30, 100}, {0, 0, -1}}, // the step back starts the count anew
+        {{0, -119, -1}, {0, 0, 1}},
+        {{-200, -40}, {1, 1}},
+    };
+    for (const WheelRow& row : rows) {
+        WheelTurns wheel;
+        QList<int> turns;
+        for (int delta : row.deltas)
+            turns.append(wheel.add(QPoint(0, delta)));
+        EXPECT_EQ(turns, row.turns) << row.deltas.size();
+    }
+    WheelTurns sideways;
+    EXPECT_EQ(sideways.add(QPoint(-480, 0)), 0);
 }
 
 } // namespace

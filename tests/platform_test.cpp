@@ -841,6 +841,53 @@ TEST(QtMessageBox, F1OpensTheHelpViewerAtTheMessagesContext)
     EXPECT_EQ(help.calls, helpWhileShown);
 }
 
+// True when inner's frame is centred on outer's inner area, to a pixel.
+bool centredOn(const QWidget& inner, const QWidget& outer)
+{
+    const QPoint innerCentre = inner.frameGeometry().center();
+    const QPoint outerCentre = QRect(outer.mapToGlobal(QPoint(0, 0)), outer.size()).center();
+    return (innerCentre - outerCentre).manhattanLength() <= 2;
+}
+
+// A message comes up in the middle of the window it belongs to, and stays
+// there while that window is still being placed (a window mapped and
+// maximised as the message comes up); while that window is hidden (the main
+// window during full-screen reading) it belongs to the window the reader
+// sees.
+TEST(QtMessageBox, IsCentredOnItsWindow)
+{
+    for (const bool ownerShown : {true, false}) {
+        SCOPED_TRACE(ownerShown);
+        QWidget owner;
+        owner.setGeometry(40, 30, 500, 360);
+        QWidget reading;
+        reading.setGeometry(200, 120, 560, 440);
+        owner.show();
+        if (!ownerShown) {
+            owner.hide();
+            reading.show();
+            reading.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&reading));
+        }
+        QWidget& expected = ownerShown ? owner : reading;
+        RecordingHelpViewer help;
+        QtMessageBox messageBox(help, "/p/Quillon.HLP", &owner);
+        bool parentRight = false, centredAtFirst = false, centredAfterMove = false;
+        test::onNextModal([&](QWidget* dialog) {
+            parentRight = dialog->parentWidget() == &expected;
+            centredAtFirst = centredOn(*dialog, expected);
+            expected.setGeometry(10, 10, 700, 520);
+            QApplication::processEvents();
+            centredAfterMove = centredOn(*dialog, expected);
+            QTest::mouseClick(messageButton(dialog, QMessageBox::Ok), Qt::LeftButton);
+        });
+        messageBox.show("Can't find the specified file.", MessageButtons::Ok, "Quillon", 8);
+        EXPECT_TRUE(parentRight);
+        EXPECT_TRUE(centredAtFirst);
+        EXPECT_TRUE(centredAfterMove);
+    }
+}
+
 TEST(QtInputBox, ReturnsTheEditedTextOrEmptyWhenCancelled)
 {
     for (const bool accept : {true, false}) {

@@ -176,27 +176,59 @@ TEST(BookListFormTest, BrowseDriveEndsWithTheFile)
     EXPECT_FALSE(choice->listed);
 }
 
-// The keys alone: the list's focus mark picks nothing, the first arrow key
-// picks the marked entry and Enter opens it.
-TEST(BookListFormTest, KeysPickAndOpenTheOnlyEntry)
+// The keys alone: the only entry comes up selected, so Enter opens it.
+TEST(BookListFormTest, EnterOpensTheOnlyEntry)
 {
     ReaderRig rig;
     listBooks(rig, {QStringLiteral("Only")});
     BookListForm form(rig.shelf, nullptr);
-    bool openBeforeKeys = true;
-    bool openAfterDown = false;
+    bool openEnabled = false;
     whenShown(form, [&] {
         QTRY_VERIFY_WITH_TIMEOUT(form.bookList()->hasFocus(), 2000);
-        openBeforeKeys = form.titleButton(BookListForm::OpenButton)->isEnabled();
-        QTest::keyClick(form.bookList(), Qt::Key_Down);
-        openAfterDown = form.titleButton(BookListForm::OpenButton)->isEnabled();
+        openEnabled = form.titleButton(BookListForm::OpenButton)->isEnabled()
+            && form.titleButton(BookListForm::OpenButton)->isDefault();
         QTest::keyClick(form.bookList(), Qt::Key_Return);
     });
     const std::optional<ShelfChoice> choice = form.OfferBookList();
-    EXPECT_FALSE(openBeforeKeys);
-    EXPECT_TRUE(openAfterDown);
+    EXPECT_TRUE(openEnabled);
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->row, 0);
+}
+
+struct PreselectRow {
+    int openRow;   // the listed book being read; -1 none
+    int selected;  // the row that comes up selected
+};
+
+// The book being read comes up selected, else the first entry.
+TEST(BookListFormTest, TheBookBeingReadComesUpSelected)
+{
+    ReaderRig rig;
+    listBooks(rig, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    BookListForm form(rig.shelf, nullptr);
+    const PreselectRow rows[] = {{-1, 0}, {1, 1}, {2, 2}, {0, 0}};
+    for (const PreselectRow& row : rows) {
+        SCOPED_TRACE(row.openRow);
+        if (row.openRow >= 0) {
+            const qint16 openRow = qint16(row.openRow);
+            rig.shelfDialog.queue([openRow](Bookshelf& shelf) { return shelf.OpeningAFile(openRow); });
+            rig.opener.OpenBookCommand();
+            ASSERT_TRUE(rig.book.BookIsOpen);
+            ASSERT_TRUE(rig.book.BookIsListed);
+            ASSERT_EQ(rig.book.CurrentShelfIndex, row.openRow);
+        }
+        int selected = -1;
+        bool openEnabled = false;
+        whenShown(form, [&] {
+            const QList<QListWidgetItem*> items = form.bookList()->selectedItems();
+            selected = items.size() == 1 ? form.bookList()->row(items.first()) : -1;
+            openEnabled = form.titleButton(BookListForm::OpenButton)->isEnabled();
+            QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(form.OfferBookList());
+        EXPECT_EQ(selected, row.selected);
+        EXPECT_TRUE(openEnabled);
+    }
 }
 
 TEST(MoveCopyFormTest, ArrowKeysMoveTheChoice)
@@ -208,6 +240,41 @@ TEST(MoveCopyFormTest, ArrowKeysMoveTheChoice)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_EQ(form.chooseIntake(), IntakeChoice::Copy);
+}
+
+struct AccessKeyRow {
+    Qt::Key key;
+    IntakeChoice choice;
+};
+
+// Each choice has its access key; the texts stay as they were.
+TEST(MoveCopyFormTest, AccessKeysPickTheChoice)
+{
+    const AccessKeyRow rows[] = {
+        {Qt::Key_C, IntakeChoice::Copy}, {Qt::Key_L, IntakeChoice::Leave}, {Qt::Key_M, IntakeChoice::Move}};
+    for (const AccessKeyRow& row : rows) {
+        SCOPED_TRACE(row.key);
+        MoveCopyForm form(nullptr);
+        const int chosen = row.choice == IntakeChoice::Copy ? 1 : row.choice == IntakeChoice::Leave ? 2 : 0;
+        bool checked = false;
+        whenShown(form, [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), 2000);
+            // Another choice first, so each key is seen to change it.
+            form.option(chosen == 2 ? 1 : 2)->click();
+            QTest::keyClick(QApplication::focusWidget(), row.key, Qt::AltModifier);
+            // The button takes the key as a click a moment later.
+            QTRY_VERIFY_WITH_TIMEOUT(form.option(chosen)->isChecked(), 2000);
+            checked = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(form.chooseIntake(), row.choice);
+        EXPECT_TRUE(checked);
+    }
+    const QStringList starts = {"Move it to the book directory, deleting", "Copy it to the book directory, leaving",
+                                "Leave it where it is now and open"};
+    MoveCopyForm form(nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(form.option(i)->text().remove(u'&').startsWith(starts[i])) << i;
 }
 
 // Closing the dialog without OK must never move (and so delete) the file.

@@ -247,8 +247,8 @@ struct ClickRow {
     bool onPicture;
 };
 
-// A click on an enabled button or its picture runs its command once; on a
-// greyed one it does nothing.
+// A click on an enabled button or its picture runs its command once, and
+// leaves the focus where it was; on a greyed one it does nothing.
 TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
 {
     setBook(false, false, false, 0);
@@ -270,9 +270,10 @@ TEST_F(ToolbarTest, ClicksOnButtonsAndPicturesRunTheirCommand)
             EXPECT_EQ(m_commands, QList<int>{row.element});
         else
             EXPECT_TRUE(m_commands.isEmpty());
-        if (row.enabled) {
-            EXPECT_TRUE(toolbar().button(row.element)->hasFocus() || !m_window.isActiveWindow());
-        }
+        // The focus stays with the pages, so Space reads on rather than
+        // pressing the button again.
+        EXPECT_FALSE(toolbar().button(row.element)->hasFocus());
+        EXPECT_EQ(toolbar().button(row.element)->focusPolicy(), Qt::NoFocus);
     }
 }
 

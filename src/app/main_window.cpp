@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include "platform/help_contexts.h"
 #include "platform/qt/center_window.h"
+#include "platform/qt/help_key.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/window_keys.h"
 #include "page_slider.h"
@@ -19,8 +21,10 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quillon {
 
@@ -37,6 +41,11 @@ BookMain::BookMain(ReaderSession& session, QWidget* parent)
     createPages();
     createBottomStrip();
     connectControls();
+    // F1 in the window opens the help on reading and turning pages.
+    setHelpContext(this, HelpContext::Reading);
+    // The reading area holds the focus from the start, so the keys read
+    // the book rather than press a button.
+    m_page[0]->setFocus();
 
     setMinimumSize(MinimumWidth, MinimumHeight);
     m_resizeTimer.setSingleShot(true);
@@ -87,6 +96,22 @@ void BookMain::createPageKeys()
     // The keys that turn pages work wherever the focus is in this window.
     for (int key : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
         addWindowKey(this, QKeySequence(key), [this, key] { m_session.pageDisplay().mainWindowKey(key); });
+    // Space and Shift+Space turn a spread as Page Down and Page Up do.
+    addWindowKey(this, QKeySequence(Qt::Key_Space),
+                 [this] { m_session.pageDisplay().mainWindowKey(Qt::Key_PageDown); });
+    addWindowKey(this, QKeySequence(Qt::SHIFT | Qt::Key_Space),
+                 [this] { m_session.pageDisplay().mainWindowKey(Qt::Key_PageUp); });
+}
+
+bool BookMain::turnByWheel(QObject* watched, QEvent* event)
+{
+    if (watched != m_page[0] && watched != m_page[1])
+        return false;
+    const int spreads = m_wheel.add(static_cast<QWheelEvent*>(event)->angleDelta());
+    const int key = spreads > 0 ? Qt::Key_PageDown : Qt::Key_PageUp;
+    for (int turned = 0; turned < std::abs(spreads); ++turned)
+        m_session.pageDisplay().mainWindowKey(key);
+    return true;
 }
 
 void BookMain::createToolbar()
@@ -273,6 +298,8 @@ bool BookMain::eventFilter(QObject* watched, QEvent* event)
         m_session.pageDisplay().pointerLeftSlider();
     else if (event->type() == QEvent::MouseButtonPress && offerSelectionToIndex(watched, event))
         return true;
+    else if (event->type() == QEvent::Wheel && turnByWheel(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -300,7 +327,7 @@ void BookMain::Button_Click(int Index)
     ToolbarButton* button = m_toolbar->button(Index);
     if (!button)
         return;
-    button->setFocus(Qt::MouseFocusReason);
+    // The button takes no focus: the keys stay with the reading area.
     button->action()->trigger();
 }
 

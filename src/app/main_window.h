@@ -4,9 +4,12 @@
 // strip with the page-turning buttons, the page slider and the labels, and
 // lays them out for its size. It holds no reading logic: it observes the
 // reader session and shows its state (the main reading surface, the status
-// line, the caption, the enabled commands), and forwards keys, clicks,
-// slider movements and settled size changes to it. Each command has one
-// action here; the toolbar's buttons and the keys use the actions.
+// line, the caption, the enabled commands), and forwards keys, the wheel
+// over the pages, clicks, slider movements and settled size changes to it.
+// Each command has one action here; the toolbar's buttons and the keys use
+// the actions. The keyboard focus stays with the pages: the buttons take
+// none.
+#include "platform/qt/wheel_turns.h"
 #include "session/commands.h"
 #include "session/session_observer.h"
 
@@ -105,6 +108,8 @@ private:
     // A press on a page holding a selection offers the selection as an
     // index word. True when it did.
     bool offerSelectionToIndex(QObject* watched, QEvent* event);
+    // The wheel over a page turns spreads. True when it was over a page.
+    bool turnByWheel(QObject* watched, QEvent* event);
 
     ReaderSession& m_session;
     QList<QAction*> m_actions; // one per command, in the order of Command
@@ -122,6 +127,7 @@ private:
 
     QSize m_laidOutSize; // inner size at the last layout
     QTimer m_resizeTimer;
+    WheelTurns m_wheel;
     bool m_busy = false;
     bool m_hasBeenShown = false;
     bool m_askingToClose = false;

@@ -131,6 +131,10 @@ ToolbarButton::ToolbarButton(Command command, QAction* action, QWidget* parent)
     setText(commandCaption(command).remove(u'&'));
     setAutoRaise(true);
     setMouseTracking(true);
+    // Neither a click nor Tab gives a button the focus: the focus stays
+    // with the pages, where Space turns a spread instead of pressing the
+    // button. Every command has its access key.
+    setFocusPolicy(Qt::NoFocus);
     setEnabled(action->isEnabled());
     connect(action, &QAction::changed, this, [this] { setEnabled(m_action->isEnabled()); });
 }

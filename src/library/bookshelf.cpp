@@ -43,6 +43,15 @@ QStringList Bookshelf::loadShelf()
     return titles;
 }
 
+qint16 Bookshelf::openBookRow() const
+{
+    const BookState& book = m_context.book;
+    if (!book.BookIsOpen || !book.BookIsListed || book.CurrentShelfIndex < 0
+        || book.CurrentShelfIndex > m_context.shelf.LastShelfIndex)
+        return -1;
+    return book.CurrentShelfIndex;
+}
+
 std::optional<ShelfChoice> Bookshelf::OpeningAFile(qint16 row, bool* unlisted)
 {
     if (unlisted)

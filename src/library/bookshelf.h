@@ -40,6 +40,9 @@ public:
     // Loads the list file into the shelf table; returns the titles to list,
     // blanks at both ends removed. LastShelfIndex becomes count - 1.
     QStringList loadShelf();
+    // The row of the book being read when it is on the shelf, else -1; as
+    // the last loadShelf found it.
+    qint16 openBookRow() const;
 
     // "Open" or a double click on row: the entry's book when its file
     // exists. Otherwise asks whether to unlist the entry (and unlists it

@@ -5,6 +5,7 @@ namespace quillon {
 
 namespace HelpContext {
 inline constexpr int Contents = 0;          // no topic of its own: the help file's start
+inline constexpr int Reading = 1;           // the main window: reading and turning pages
 inline constexpr int Bookshelf = 4;         // a missing book file, a full shelf, all bookmarks placed
 inline constexpr int About = 4;             // the About box, beside the bookshelf's topic
 inline constexpr int Greeting = 5;          // the first-run greeting
@@ -19,7 +20,7 @@ inline constexpr int IndexAdd = 17;         // adding a word to the index
 inline constexpr int Unlisting = 20;        // taking a book off the shelf
 inline constexpr int MarkupConversion = 22; // converting a markup book into a text book
 // Every context above: each has its topic in the help file.
-inline constexpr int All[] = {Contents, Bookshelf, Greeting, OpeningBooks, Summary, Bookmarks, AddingBookmarks,
+inline constexpr int All[] = {Contents, Reading, Bookshelf, Greeting, OpeningBooks, Summary, Bookmarks, AddingBookmarks,
                               Search, Index, IndexAdd, Unlisting, MarkupConversion};
 } // namespace HelpContext
 

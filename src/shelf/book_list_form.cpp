@@ -56,7 +56,10 @@ std::optional<ShelfChoice> BookListForm::OfferBookList()
     setEntryButtonsEnabled(false);
     m_bookList->clear();
     m_bookList->addItems(titles);
-    m_bookList->setCurrentRow(-1);
+    // The book being read, else the first, comes up selected, so Enter
+    // opens it at once.
+    const qint16 openRow = m_shelf.openBookRow();
+    m_bookList->setCurrentRow(titles.isEmpty() ? -1 : (openRow >= 0 ? openRow : 0));
     m_choice.reset();
     showAndWaitUntilHidden(*this, m_mainWindow);
     return m_ShelfChoiceMade ? m_choice : std::nullopt;

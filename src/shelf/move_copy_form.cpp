@@ -22,10 +22,11 @@ MoveCopyForm::MoveCopyForm(QWidget* mainWindow)
     setWindowTitle(QStringLiteral("Move, copy or leave file?"));
     auto* label = new QLabel(QStringLiteral("The file you've selected is not in Quillon's own book directory."), this);
     auto* frame = new QGroupBox(QStringLiteral("Would you like to:"), this);
+    // Each choice has its access key: Alt+M, Alt+C, Alt+L.
     const char* texts[] = {
-        "Move it to the book directory, deleting the original file to conserve hard drive space.",
-        "Copy it to the book directory, leaving the original where it is.",
-        "Leave it where it is now and open that copy from Quillon. - You shouldn't choose this if the file is on "
+        "&Move it to the book directory, deleting the original file to conserve hard drive space.",
+        "&Copy it to the book directory, leaving the original where it is.",
+        "&Leave it where it is now and open that copy from Quillon. - You shouldn't choose this if the file is on "
         "a floppy drive and you intend to add it your reading list."};
     auto* options = new QVBoxLayout(frame);
     for (int element = 0; element < 3; ++element) {

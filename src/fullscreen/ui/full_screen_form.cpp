@@ -6,6 +6,9 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace quillon {
 
@@ -20,6 +23,7 @@ FullScreenForm::FullScreenForm(ReaderSession& session)
     for (int i = 0; i < 2; ++i) {
         m_page[i] = new PageView(this);
         m_page[i]->setObjectName(QStringLiteral("Page%1").arg(i));
+        m_page[i]->installEventFilter(this);
     }
     createKeys();
     m_session.addObserver(this);
@@ -36,6 +40,11 @@ void FullScreenForm::createKeys()
 {
     for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End})
         addWindowKey(this, QKeySequence(key), [this, key] { m_session.pageDisplay().fullScreenKey(key); });
+    // Space and Shift+Space turn a spread as the arrows do.
+    addWindowKey(this, QKeySequence(Qt::Key_Space),
+                 [this] { m_session.pageDisplay().fullScreenKey(Qt::Key_Right); });
+    addWindowKey(this, QKeySequence(Qt::SHIFT | Qt::Key_Space),
+                 [this] { m_session.pageDisplay().fullScreenKey(Qt::Key_Left); });
     addWindowKey(this, QKeySequence(Qt::Key_Escape), [this] { m_session.ToggleFullScreen(); }, KeyRepeat::Once);
     // Not while a load runs: the book could not be closed before the end.
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -67,6 +76,18 @@ void FullScreenForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     arrangePages();
+}
+
+bool FullScreenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over a page turns spreads.
+    if (event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    const int spreads = m_wheel.add(static_cast<QWheelEvent*>(event)->angleDelta());
+    const int key = spreads > 0 ? Qt::Key_Right : Qt::Key_Left;
+    for (int turned = 0; turned < std::abs(spreads); ++turned)
+        m_session.pageDisplay().fullScreenKey(key);
+    return true;
 }
 
 void FullScreenForm::closeEvent(QCloseEvent* event)

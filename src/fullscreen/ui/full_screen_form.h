@@ -5,10 +5,12 @@
 // reading surface. It is shown while the session's full-screen window reads
 // and hidden otherwise.
 //
-// Its keys work whatever has the focus: the arrows, Home and End turn
-// spreads (Page Up and Page Down turn nothing here), Escape goes back to the
+// Its keys work whatever has the focus: the arrows, Space and Shift+Space,
+// Home and End turn spreads (Page Up and Page Down turn nothing here), and
+// so does the mouse wheel, a spread a notch; Escape goes back to the
 // main window and Enter asks to end the program. A window-manager close
 // (Alt+F4) acts as Escape. It holds no reading logic.
+#include "platform/qt/wheel_turns.h"
 #include "session/session_observer.h"
 
 #include <QWidget>
@@ -44,6 +46,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createKeys();
@@ -53,6 +56,7 @@ private:
 
     ReaderSession& m_session;
     std::array<PageView*, 2> m_page{};
+    WheelTurns m_wheel;
 };
 
 } // namespace quillon

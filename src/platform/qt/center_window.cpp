@@ -31,3 +31,24 @@ void CenterWindow(QWidget* window)
 }
 
 } // namespace quillon
+
+namespace quillon {
+
+void centerOnOwner(QWidget* window, const QWidget* owner)
+{
+    if (!window)
+        return;
+    const QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    if (!ownerWindow || !ownerWindow->isVisible()) {
+        CenterWindow(window);
+        return;
+    }
+    // The owner's inner area, in screen coordinates; the window's frame.
+    const QRect ownerArea(ownerWindow->mapToGlobal(QPoint(0, 0)), ownerWindow->size());
+    // A frame the window system has only begun to make may be reported
+    // smaller than the window it frames.
+    const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+    window->move(centredPosition(ownerArea, frame));
+}
+
+} // namespace quillon

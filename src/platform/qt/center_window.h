@@ -21,4 +21,8 @@ bool centresAfterSizeChange(Qt::WindowStates state);
 // Moves window to the middle of the screen it is on.
 void CenterWindow(QWidget* window);
 
+// Moves window to the middle of owner's window while that is shown; to the
+// middle of the screen otherwise.
+void centerOnOwner(QWidget* window, const QWidget* owner);
+
 } // namespace quillon

@@ -12,8 +12,8 @@ namespace quillon {
 // The window a dialog is centred on and modal to: the active window when it
 // is the given parent's window or a dialog of it (the window system then
 // gives that dialog the focus back when the question goes), else the
-// parent's window when it still exists, otherwise the application's active
-// window (possibly none).
+// parent's window when it still exists and is shown, otherwise the
+// application's active window (possibly none; then the hidden parent's).
 QWidget* dialogParent(const QPointer<QWidget>& parent);
 
 // Sizes window to its contents and shows it in the middle of its screen, in
@@ -27,6 +27,11 @@ void bringToFront(QWidget* window);
 // shown: a hidden dialog comes up centred with the focus on focus, a shown
 // one goes and gives owner the front. True when it has just come up.
 bool followShown(QWidget& dialog, bool shown, QWidget* owner, QWidget* focus);
+
+// Centres dialog on owner's window again whenever the owner moves or
+// changes its size while the dialog is up, and when the dialog becomes
+// active. The dialog's lifetime bounds this.
+void keepCentredOnOwner(QWidget& dialog, QWidget* owner);
 
 // Turns the "\r" and "\r\n" line breaks callers use into "\n".
 QString displayLines(const QString& text);

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_message_box.h"
 
+#include "platform/qt/center_window.h"
 #include "platform/qt/dialog_support.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,34 @@
 #include <QShortcut>
 
 namespace quillon {
+
+namespace {
+
+// A message box in the middle of the window it belongs to (of the screen
+// while that window is hidden), placed once its own size is known and
+// before it is mapped, and kept there while that window is still being
+// placed.
+class CentredMessageBox : public QMessageBox {
+public:
+    explicit CentredMessageBox(QWidget* owner)
+        : QMessageBox(owner)
+        , m_owner(owner)
+    {
+        keepCentredOnOwner(*this, owner);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        centerOnOwner(this, m_owner);
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
 
 QtMessageBox::QtMessageBox(HelpViewer& helpViewer, const QString& helpFile, QWidget* parent)
     : m_helpViewer(helpViewer)
@@ -18,7 +47,7 @@ QtMessageBox::QtMessageBox(HelpViewer& helpViewer, const QString& helpFile, QWid
 MessageAnswer QtMessageBox::show(const QString& text, MessageButtons buttons,
                                  const QString& title, int helpContext)
 {
-    QMessageBox box(dialogParent(m_parent));
+    CentredMessageBox box(dialogParent(m_parent));
     box.setWindowTitle(title);
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);

@@ -1,7 +1,8 @@
 #pragma once
 // QtMessageBox: the message box as a QMessageBox with no icon and OK or
-// Yes/No buttons. F1 in the box opens the help viewer at the message's help
-// context in the program's help file.
+// Yes/No buttons, in the middle of the window it belongs to. F1 in the box
+// opens the help viewer at the message's help context in the program's
+// help file.
 #include "platform/help_viewer.h"
 #include "platform/message_box.h"
 
