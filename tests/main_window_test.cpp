@@ -18,6 +18,7 @@
 #include "shelf/summary_form.h"
 
 #include "engine/page_layout.h"
+#include "engine/pagination.h"
 #include "platform/scripted_platform.h"
 #include "modal_driver.h"
 #include "program_window.h"
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -701,6 +703,109 @@ TEST_F(MainWindowTest, SameSizeChangesNothing)
     EXPECT_EQ(repaginations, 0);
     EXPECT_TRUE(window().turnPage(0)->isVisible());
 }
+
+// When the size the window ends at (its maximised size) arrives around the
+// load of a book named on the command line.
+enum class SizeArrives {
+    BeforeTheLoad,
+    AtItsFirstPump,   // and settles while the load still runs
+    AtEveryPump,      // a new size at each, the last one the final size
+    AsPagesGoOnShow,  // the pages cut, the book not yet open; settles then
+    AfterTheLoad,
+};
+
+class SizeAroundLoadTest : public MainWindowTest, public ::testing::WithParamInterface<SizeArrives> {};
+
+// However the size arrives, the pages end up cut for the page the window
+// shows once it has settled: as many as a load at that size makes, the
+// spread filling the page.
+TEST_P(SizeAroundLoadTest, PagesAreCutForTheSizeTheWindowEndsAt)
+{
+    const SizeArrives when = GetParam();
+    const QSize maximised(1000, 740);
+    window().resize(600, 450);
+    ASSERT_TRUE(waitFor([&] { return window().centralWidget()->size() == QSize(600, 450); }));
+    // Every load measures its pages, so each takes its event pumps.
+    m_app.session().pagination().setPageBreakCacheDirectory(QString());
+    test::BookShape shape;
+    shape.targetBytes = 400 * 1024;
+    const QString path = m_app.directories().BooksDirectory + QStringLiteral("around.txt");
+    ASSERT_TRUE(test::writeFile(path, test::generateBook(shape)));
+
+    // The pumps of the load once it has measured the page it cuts for.
+    ASSERT_FALSE(m_app.pages().PaginatedPageSize.isValid());
+    int loadPumps = 0;
+    bool shownPump = false;
+    m_platform.eventPump.onProcess = [&] {
+        const PageState& pages = m_app.pages();
+        if (pages.LoadRunning && pages.PaginatedPageSize.isValid()) {
+            ++loadPumps;
+            if (when == SizeArrives::AtEveryPump)
+                window().resize(maximised - QSize(loadPumps % 7, loadPumps % 5));
+            if (loadPumps == 1 && (when == SizeArrives::AtItsFirstPump || when == SizeArrives::AtEveryPump)) {
+                if (when == SizeArrives::AtItsFirstPump)
+                    window().resize(maximised);
+                QTest::qWait(2 * BookMain::ResizeSettleMs);
+            }
+        } else if (when == SizeArrives::AsPagesGoOnShow && loadPumps > 0 && pages.PageCount > 0
+                   && !m_app.book().BookIsOpen && !shownPump) {
+            shownPump = true;
+            window().resize(maximised);
+            QTest::qWait(2 * BookMain::ResizeSettleMs);
+        }
+        QCoreApplication::processEvents();
+    };
+    if (when == SizeArrives::BeforeTheLoad) {
+        window().resize(maximised);
+        ASSERT_TRUE(waitFor([&] { return window().centralWidget()->size() == maximised; }));
+    }
+    // As the program opens it: from the event loop, once the window is up.
+    bool opened = false;
+    QTimer::singleShot(0, &window(), [&] { opened = m_app.openBook(path); });
+    ASSERT_TRUE(waitFor([&] { return opened; }, 20000));
+    if (when == SizeArrives::AfterTheLoad)
+        window().resize(maximised);
+    m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
+    EXPECT_GT(loadPumps, 0);
+    EXPECT_EQ(shownPump, when == SizeArrives::AsPagesGoOnShow);
+
+    // Settled: no size change, load or re-pagination to come.
+    const auto settled = [&] {
+        return !m_app.session().longWorkRunning() && !window().page(0)->text().isEmpty()
+            && !QApplication::overrideCursor();
+    };
+    ASSERT_TRUE(waitFor(settled, 20000));
+    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    ASSERT_TRUE(waitFor(settled, 20000));
+    const QSizeF page(window().page(2)->size());
+    if (when != SizeArrives::AtEveryPump)
+        EXPECT_EQ(window().centralWidget()->size(), maximised);
+    EXPECT_EQ(QSizeF(window().page(0)->size()), page);
+    EXPECT_EQ(m_app.pages().PaginatedPageSize, page);
+    const qint16 count = pageCount();
+    EXPECT_EQ(window().pageLabel()->text(), QStringLiteral("1 of %1").arg(count));
+    EXPECT_EQ(window().page(0)->displayLines().size(), m_app.pages().AllowableLines + 4);
+    EXPECT_EQ(m_app.pages().AllowableLines,
+              std::max<qint16>(1, linesForPage(page.height(), pageLineHeight(m_app.displayFont().font()))));
+
+    // A load at the settled size, nothing arriving during it.
+    ASSERT_TRUE(m_app.session().closeBook(CloseQuestion::DontAsk));
+    ASSERT_TRUE(m_app.openBook(path));
+    EXPECT_EQ(pageCount(), count);
+}
+
+std::string arrivalName(const ::testing::TestParamInfo<SizeArrives>& info)
+{
+    static const char* const names[] = {"BeforeTheLoad", "AtItsFirstPump", "AtEveryPump", "AsPagesGoOnShow",
+                                        "AfterTheLoad"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, SizeAroundLoadTest,
+                         ::testing::Values(SizeArrives::BeforeTheLoad, SizeArrives::AtItsFirstPump,
+                                           SizeArrives::AtEveryPump, SizeArrives::AsPagesGoOnShow,
+                                           SizeArrives::AfterTheLoad),
+                         arrivalName);
 
 } // namespace
 } // namespace quillon

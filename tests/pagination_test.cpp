@@ -232,6 +232,47 @@ TEST_F(PaginationTest, RepaginationNeverStartsInsideALoad)
     EXPECT_EQ(view.pagesNotices, loads + 1);
 }
 
+// A page size that changes while a book is loaded gets pages of its own
+// once, after the load, whenever the window reports the size as settled:
+// while the pages are cut, as they go on display before the book counts as
+// open, or not before the load is over.
+TEST_F(PaginationTest, SizeChangedDuringALoadIsPaginatedForAfterIt)
+{
+    const QString path = writeBook(sampleBook(200 * 1024));
+    view.setMainPageWidth(600);
+    ASSERT_TRUE(load(path));
+    const qint16 widePages = pages.PageCount;
+    enum class Settled { WhileCutting, AsShown, AfterTheLoad };
+    for (const Settled settled : {Settled::WhileCutting, Settled::AsShown, Settled::AfterTheLoad}) {
+        SCOPED_TRACE(int(settled));
+        ASSERT_TRUE(session.CloseCurrentBook(CloseQuestion::DontAsk));
+        view.setMainPageWidth(400);
+        bool changed = false;
+        events.onProcess = [&] {
+            const bool cutting = pages.LoadRunning && view.pageLabel.endsWith(QStringLiteral("%)"));
+            const bool shown = !pages.LoadRunning && pages.PageCount > 0 && !book.BookIsOpen;
+            if (changed || !(settled == Settled::AsShown ? shown : cutting))
+                return;
+            changed = true;
+            view.setMainPageWidth(600);
+            if (settled != Settled::AfterTheLoad)
+                session.pageSizeSettled();
+        };
+        ASSERT_TRUE(load(path));
+        events.onProcess = nullptr;
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(pages.PaginatedPageSize.width(), 400);
+        const int loads = view.pagesNotices;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.pagesNotices, loads + 1);
+        EXPECT_EQ(pages.PaginatedPageSize, view.mainPage());
+        EXPECT_EQ(pages.PageCount, widePages);
+        EXPECT_EQ(view.left, pages.PageArray.at(0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.pagesNotices, loads + 1);
+    }
+}
+
 // After the page size changes the reader stays where they were reading: the
 // first character of the old left page is on the new spread.
 TEST_F(PaginationTest, RepaginationKeepsThePlace)

@@ -147,6 +147,12 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
         m_pagination.forgetKeptPages();
     qint32 numberOfPages = 0;
     const bool loaded = m_pagination.LoadBook(path, fileType, numberOfPages);
+    // The pages were cut for the page size the window had as the load
+    // began. Whether the size changed since is looked at once the load is
+    // over: the window's report that the size settled may have come while
+    // the load ran, while the book did not count as open yet, or not yet.
+    if (loaded)
+        m_waiting = std::max(m_waiting, Waiting::SizeChange);
     runWaitingWork();
     m_view.notify(Change::Pages);
     if (!loaded) {
@@ -180,9 +186,24 @@ void ReaderSession::runWaitingWork()
             ToggleFullScreen();
         else if (waiting == Waiting::KeepingPlace)
             repaginateKeepingPlace();
-        else if (m_book.BookIsOpen)
+        else if (waiting == Waiting::Reload && m_book.BookIsOpen)
             ReloadPageArray();
+        else if (waiting == Waiting::SizeChange)
+            fitMainPagesToWindow();
     });
+}
+
+void ReaderSession::fitMainPagesToWindow()
+{
+    if (!m_book.BookIsOpen || m_pages.FullScreenMode)
+        return;
+    // Pages made for the size the window has now, on display, are left as
+    // they are.
+    const bool madeForSize = m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize;
+    const bool shown = m_pages.PageCount == 0 || !m_view.display().surface(ReadingWindow::Main).left.isEmpty();
+    if (madeForSize && shown)
+        return;
+    pageSizeSettled();
 }
 
 void ReaderSession::ReloadPageArray()
@@ -348,10 +369,16 @@ void ReaderSession::pageSizeChanging()
 
 void ReaderSession::pageSizeSettled()
 {
+    if (longWorkRunning()) {
+        // Taken up once the work is over, for the size the window has then
+        // (a book being opened is open by that time).
+        m_waiting = std::max(m_waiting, Waiting::SizeChange);
+        return;
+    }
     // The main window's pages are made again when it reads again.
     if (!m_book.BookIsOpen || m_pages.FullScreenMode)
         return;
-    if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize && !longWorkRunning()) {
+    if (m_view.pageSize(ReadingWindow::Main) == m_pages.PaginatedPageSize) {
         // Back at the size the book was paginated for: show the spread again.
         m_pageDisplay.showSpreadOf(m_pages.CurrentPage);
         return;

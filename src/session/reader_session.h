@@ -101,7 +101,9 @@ public:
     void pageSizeChanging();
     // A size change has settled: paginates again for the new page size,
     // keeping the place, or shows the spread again at the size the book was
-    // paginated for.
+    // paginated for. Reported while long work runs (the book being opened
+    // included), it is carried out once, after that work, for the size the
+    // window has then.
     void pageSizeSettled();
     // Whether the main window's pages for its page size as it is now are at
     // hand without measuring: the book was paginated for that size last, or
@@ -146,7 +148,7 @@ public:
     // that would change the pages wait or are refused.
     bool longWorkRunning() const { return m_pages.LoadRunning || m_index.Updating; }
     // Runs, from the event loop, a re-pagination asked for while long work
-    // ran.
+    // ran, or one for a page size that changed during a load.
     void runWaitingWork();
 
     // State.
@@ -183,9 +185,15 @@ public:
     BookmarkList& bookmarkList() { return m_bookmarkList; }
 
 private:
-    // Work asked for while a load ran, done after it; a later kind includes
-    // the earlier ones.
-    enum class Waiting { Nothing, Reload, KeepingPlace, FullScreenSwitch };
+    // Work asked for while long work ran, done after it; a later kind
+    // includes the earlier ones. SizeChange: the main window's page size may
+    // no longer be the one its pages were made for.
+    enum class Waiting { Nothing, SizeChange, Reload, KeepingPlace, FullScreenSwitch };
+
+    // Makes the main window's pages fit its page size as it is now, when it
+    // reads: paginates again, keeping the place, when they were made for
+    // another size, and shows them again when a size change took them down.
+    void fitMainPagesToWindow();
 
     // Paginates the open book again; on failure the pages are put back as
     // they were before (PageArray itself is only replaced on success). True
