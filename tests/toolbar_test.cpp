@@ -6,6 +6,8 @@
 #include "app/tool_help.h"
 #include "app/toolbar.h"
 
+#include "platform/help_contexts.h"
+#include "platform/qt/help_key.h"
 #include "platform/scripted_platform.h"
 #include "session/reader_session.h"
 
@@ -306,6 +308,20 @@ TEST_F(ToolbarTest, ButtonsStandInARowAlongTheTop)
         left += button->width();
     }
     EXPECT_EQ(toolbar().mapTo(&m_window, QPoint(0, 0)), QPoint(0, 0));
+}
+
+// Each button carries the help topic of its command's row, which is the
+// main window's reading topic for every command.
+TEST_F(ToolbarTest, ButtonsCarryTheHelpTopicOfTheirRow)
+{
+    for (const CommandRow& row : CommandTable) {
+        SCOPED_TRACE(testing::Message() << "element " << int(row.element));
+        const ToolbarButton* button = toolbar().button(row.element);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->command(), row.command);
+        EXPECT_EQ(helpContextOf(button), row.helpContext);
+        EXPECT_EQ(helpContextOf(button), HelpContext::Reading);
+    }
 }
 
 // The mouse over a button, or its picture, shows that button's tool help

@@ -1,5 +1,7 @@
 #include "toolbar.h"
 
+#include "platform/qt/help_key.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -20,12 +22,6 @@ namespace quillon {
 
 namespace {
 
-// The picture of each command: resources/icons/<name>.png and its @2x twin,
-// in the order of Command.
-constexpr const char* PictureNames[CommandCount] = {
-    "open", "close", "add", "mark", "index", "font", "about", "exit", "fullscreen", "search", "help",
-};
-
 // Space around the picture and the caption inside a button.
 constexpr int PictureTop = 3;
 constexpr int CaptionGap = 1;
@@ -37,8 +33,7 @@ constexpr int MinimumButtonWidth = 56;
 
 int toolbarElement(Command command)
 {
-    // The commands stand in the order of their elements.
-    return ToolbarElements[std::size_t(command)];
+    return commandRow(command).element;
 }
 
 std::optional<Command> commandOfElement(int element)
@@ -74,7 +69,8 @@ QIcon buttonIcon(int element)
         return {};
     initToolbarResources();
     // The 64-pixel twin is for screens of twice the density.
-    const QLatin1StringView name(PictureNames[std::size_t(*command)]);
+    const std::string_view picture = commandRow(*command).picture;
+    const QLatin1StringView name(picture.data(), qsizetype(picture.size()));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/%1.png").arg(name), QSize(32, 32));
     icon.addFile(QStringLiteral(":/icons/%1@2x.png").arg(name), QSize(64, 64));
@@ -135,6 +131,7 @@ ToolbarButton::ToolbarButton(Command command, QAction* action, QWidget* parent)
     // with the pages, where Space turns a spread instead of pressing the
     // button. Every command has its access key.
     setFocusPolicy(Qt::NoFocus);
+    setHelpContext(this, commandRow(command).helpContext);
     setEnabled(action->isEnabled());
     connect(action, &QAction::changed, this, [this] { setEnabled(m_action->isEnabled()); });
 }

@@ -13,30 +13,21 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class QAction;
 
 namespace quillon {
 
-// Element numbers of the toolbar's buttons (toolbarElement of each command).
-// There are no elements 9 and 10.
-enum ToolbarElement : int {
-    OpenElement = 0,
-    CloseElement = 1,
-    AddElement = 2,
-    BookmarksElement = 3,
-    IndexElement = 4,
-    FontElement = 5,
-    AboutElement = 6,
-    ExitElement = 7,
-    FullScreenElement = 8,
-    StringSearchElement = 11,
-    HelpElement = 12,
-};
-
-// Every element, in the order the buttons stand from left to right.
-inline constexpr int ToolbarElements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+// Every element, in the order the buttons stand from left to right: the
+// elements of CommandTable's rows.
+inline constexpr std::array<int, CommandCount> ToolbarElements = [] {
+    std::array<int, CommandCount> elements{};
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        elements[i] = CommandTable[i].element;
+    return elements;
+}();
 
 // The element number of a command's button, and the command of an element.
 int toolbarElement(Command command);

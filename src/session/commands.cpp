@@ -4,43 +4,21 @@ namespace quillon {
 
 namespace {
 
-struct CommandEntry {
-    Command command;
-    const char* caption;
-    const char* toolHelp;
-};
-
-// Captions and tool help texts are shown exactly as written here, "&Index"
-// on the String Search button included; in the order of Command.
-constexpr CommandEntry Entries[] = {
-    {Command::Open, "&Open", " View The Reading List "},
-    {Command::Close, "&Close", " Close Current Book "},
-    {Command::Add, "&Add", " Add This Book To Your Reading List "},
-    {Command::Bookmarks, "Mark", " Bookmarks "},
-    {Command::Index, "&Index", " Show The Index "},
-    {Command::Font, "&Font", " Change The Display Font "},
-    {Command::About, "&About", " Brindle Software Information "},
-    {Command::Exit, "&Exit", " Exit Program "},
-    {Command::FullScreen, "", " Full Screen "},
-    {Command::Search, "&Index", " String Search "},
-    {Command::Help, "&Help", " Help "},
-};
-
-const CommandEntry& entryOf(Command command)
+QString latin1(std::string_view text)
 {
-    return Entries[std::size_t(command)];
+    return QString(QLatin1StringView(text.data(), qsizetype(text.size())));
 }
 
 } // namespace
 
 QString commandCaption(Command command)
 {
-    return QString::fromLatin1(entryOf(command).caption);
+    return latin1(commandRow(command).caption);
 }
 
 QString commandToolHelp(Command command)
 {
-    return QString::fromLatin1(entryOf(command).toolHelp);
+    return latin1(commandRow(command).toolHelp);
 }
 
 QString indexDialogCaption(const QString& mainCaption)

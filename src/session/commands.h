@@ -3,6 +3,7 @@
 // may use in each state of the program. Every window that offers a command
 // (the toolbar, a key, a menu) takes its enabled state from here.
 #include "engine/reader_state.h"
+#include "session/command_table.h"
 
 #include <QList>
 #include <QString>
@@ -11,30 +12,9 @@
 
 namespace quillon {
 
-enum class Command {
-    Open,
-    Close,
-    Add,
-    Bookmarks,
-    Index,
-    Font,
-    About,
-    Exit,
-    FullScreen,
-    Search,
-    Help,
-};
-
-inline constexpr int CommandCount = int(Command::Help) + 1;
-
-// Every command, in the order its button stands on the toolbar.
-inline constexpr std::array<Command, CommandCount> AllCommands = {
-    Command::Open,  Command::Close, Command::Add,        Command::Bookmarks, Command::Index, Command::Font,
-    Command::About, Command::Exit,  Command::FullScreen, Command::Search,    Command::Help,
-};
-
 // The caption of a command's button ("&Open"; none for Full Screen) and the
-// tool help shown under it, with a blank at each end (" View The Reading List ").
+// tool help shown under it, with a blank at each end (" View The Reading List "),
+// from its row of CommandTable.
 QString commandCaption(Command command);
 QString commandToolHelp(Command command);
 

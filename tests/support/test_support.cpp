@@ -45,8 +45,9 @@ QString commandLooks(const CommandState& state)
 
 QString commandsNotEnabled(const CommandState& state)
 {
-    static const char* const names[CommandCount] = {"Open", "Close", "Add",         "Mark",          "Index", "Font",
-                                                    "About", "Exit", "Full Screen", "String Search", "Help"};
+    static constexpr const char* names[] = {"Open",  "Close", "Add",         "Mark",          "Index", "Font",
+                                            "About", "Exit",  "Full Screen", "String Search", "Help"};
+    static_assert(std::size(names) == std::size_t(CommandCount), "a name for every command, in the order of Command");
     QStringList parts;
     for (Command command : AllCommands) {
         const bool enabled = state.isEnabled(command);
