@@ -140,13 +140,15 @@ std::optional<QStringList> readShelfLines(FileSystem& fileSystem, const QString&
 }
 
 // The list file without the entry on line gone: the header as it is, the
-// other entries in their order, the end line as the program writes it and
-// whatever followed it.
+// other entries in their order (an entry with nothing in it is dropped on
+// the way), the end line as the program writes it and whatever followed it.
 QStringList withoutEntry(const QStringList& old, const ShelfLayout& layout, qsizetype gone)
 {
     QStringList lines = old.mid(0, layout.listStart + 1);
     for (const qsizetype line : layout.entries) {
-        if (line != gone)
+        const ShelfEntry entry = parseEntry(old.at(line));
+        const bool empty = entry.Path.isEmpty() && entry.PreferenceFile.isEmpty() && entry.Title.isEmpty();
+        if (line != gone && !empty)
             lines << old.at(line);
     }
     lines << ListEnd;
