@@ -3,7 +3,7 @@
 #include "content_hash.h"
 #include "page_layout.h"
 #include "platform/file_system.h"
-#include "session/start_stop.h"
+#include "quillon_version.h"
 
 #include <QDataStream>
 #include <QFontInfo>

@@ -7,6 +7,7 @@
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "quillon_version.h"
 
 #include <QLatin1StringView>
 #include <QString>
@@ -15,10 +16,9 @@
 
 namespace quillon {
 
-// The product's name and version; together they are the base of the
-// window caption.
+// The product's name and version (ProductVersion, from the build);
+// together they are the base of the window caption.
 inline constexpr QLatin1StringView ProductName = ProgramName;
-inline constexpr QLatin1StringView ProductVersion{" 4.31"};
 inline constexpr qint16 DefaultBookmarkLimit = 100;
 
 // The title of every message box, and the question asked before the end.
