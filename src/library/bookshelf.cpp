@@ -28,16 +28,14 @@ Bookshelf::Bookshelf(LibraryContext& context, const IndexState& index, MessageBo
 
 QStringList Bookshelf::loadShelf()
 {
-    const qint16 count = LoadBookListForm(m_context);
-    m_context.shelf.LastShelfIndex = qint16(count - 1);
     // The rows may have moved since the open book was opened, or its entry
     // gone: another Quillon may share the shelf.
     const bool wasListed = m_context.book.BookIsListed;
-    FindListedBook(m_context);
+    ReloadShelf(m_context);
     if (wasListed != m_context.book.BookIsListed)
         m_view.notify(Change::Book);
     QStringList titles;
-    for (qint16 row = 0; row < count; ++row)
+    for (qint16 row = 0; row <= m_context.shelf.LastShelfIndex; ++row)
         titles.append(m_context.shelf.ShelfTable[row].Title.trimmed());
     m_view.notify(Change::Shelf);
     return titles;
@@ -102,7 +100,9 @@ std::optional<ShelfChoice> Bookshelf::chooseFile(const QString& path)
         m_messages.show(whyNoBook(path), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return std::nullopt;
     }
-    return ShelfChoice{.path = path, .listed = false, .row = -1};
+    ShelfChoice choice; // from the drive: not listed, no row
+    choice.path = path;
+    return choice;
 }
 
 bool Bookshelf::UnlistSelection(qint16 row)

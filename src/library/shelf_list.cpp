@@ -157,14 +157,13 @@ QStringList withoutEntry(const QStringList& old, const ShelfLayout& layout, qsiz
     return lines;
 }
 
-// Loads the list file into the table again and finds the open book's row in it.
-void reloadShelf(LibraryContext& context)
+} // namespace
+
+void ReloadShelf(LibraryContext& context)
 {
     context.shelf.LastShelfIndex = qint16(LoadBookListForm(context) - 1);
     FindListedBook(context);
 }
-
-} // namespace
 
 qint16 LoadBookListForm(LibraryContext& context)
 {
@@ -258,7 +257,7 @@ bool UnlistShelfEntry(qint16 row, LibraryContext& context, QString* error)
     if (!updateFileLines(context.fileSystem, context.directories.ShelfFilePath, remove, error)
         && found.value_or(true))
         return false;
-    reloadShelf(context);
+    ReloadShelf(context);
     if (!*found)
         return true;
 
@@ -324,7 +323,7 @@ AddToShelfResult AddItToTheList(LibraryContext& context, InputBox& inputBox,
     book.StoredBookmarkLines.clear();
     // Another Quillon may have added books meanwhile: the row is the
     // entry's place in the file as it is now.
-    reloadShelf(context);
+    ReloadShelf(context);
     if (book.BookIsListed)
         shelf.ShelfTable[book.CurrentShelfIndex].Title = answer; // as typed, until the next load
     if (steps.RememberReadingPosition)

@@ -38,6 +38,10 @@ bool ModifyUserPreferenceFile(const QString& TitleText, LibraryContext& context,
 // longer there is no longer listed (nor its index loaded). True when found.
 bool FindListedBook(LibraryContext& context);
 
+// Loads the list file into the table (LastShelfIndex included) and finds
+// the open listed book's row in it again (FindListedBook).
+void ReloadShelf(LibraryContext& context);
+
 // The entries of the list file as it is now (none without a file); nothing
 // when the file is there but cannot be read.
 std::optional<QList<ShelfEntry>> ReadShelfEntries(const LibraryContext& context, QString* error = nullptr);

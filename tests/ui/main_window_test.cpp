@@ -778,8 +778,9 @@ TEST_P(SizeAroundLoadTest, PagesAreCutForTheSizeTheWindowEndsAt)
     QTest::qWait(3 * BookMain::ResizeSettleMs);
     ASSERT_TRUE(waitFor(settled, 20000));
     const QSizeF page(window().page(2)->size());
-    if (when != SizeArrives::AtEveryPump)
+    if (when != SizeArrives::AtEveryPump) {
         EXPECT_EQ(window().centralWidget()->size(), maximised);
+    }
     EXPECT_EQ(QSizeF(window().page(0)->size()), page);
     EXPECT_EQ(m_app.pages().PaginatedPageSize, page);
     const qint16 count = pageCount();
