@@ -67,7 +67,7 @@ struct Surroundings {
 Surroundings around(const PreferenceDocument& document,
                     const PreferenceSection PreferenceLayout::*part)
 {
-    const PreferenceLayout& layout = document.layout;
+    const PreferenceLayout& layout = document.layout();
     const PreferenceSection* sections[] = {&layout.notes, &layout.index, &layout.bookmarks};
     Surroundings lines;
     lines.before << layout.identityLines << layout.settingLines;
@@ -111,17 +111,17 @@ QStringList noteLinesOf(const QString& text)
 void closeBook(PreferenceDocument& document, const PreferenceDocument& read)
 {
     DisplayFont font;
-    font.name = read.font.name.value_or(font.name);
-    font.size = read.font.size.value_or(font.size);
-    font.bold = read.font.bold.value_or(font.bold);
-    font.italic = read.font.italic.value_or(font.italic);
-    font.strikethru = read.font.strikethru.value_or(font.strikethru);
-    font.underline = read.font.underline.value_or(font.underline);
+    font.name = read.font().name.value_or(font.name);
+    font.size = read.font().size.value_or(font.size);
+    font.bold = read.font().bold.value_or(font.bold);
+    font.italic = read.font().italic.value_or(font.italic);
+    font.strikethru = read.font().strikethru.value_or(font.strikethru);
+    font.underline = read.font().underline.value_or(font.underline);
     document.completeIdentity("Fuzz", "/books/fuzz.txt", "BK0.PRF");
-    document.setReadingPosition(read.readingPosition.value_or(0));
+    document.setReadingPosition(read.readingPosition().value_or(0));
     document.setFont(font);
-    document.setIndexWords(read.indexWords);
-    document.setBookmarks(read.bookmarks);
+    document.setIndexWords(read.indexWords());
+    document.setBookmarks(read.bookmarks());
 }
 
 } // namespace
@@ -135,17 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // One section edited: the rest stays, the section reads back as set.
     const PreferenceDocument words = editOnly(read, &PreferenceLayout::index, [&](auto& d) {
-        d.setIndexWords(read.indexWords + QStringList{"Index End:", "", "a-792ff-b"});
+        d.setIndexWords(read.indexWords() + QStringList{"Index End:", "", "a-792ff-b"});
     });
-    FUZZ_CHECK(words.indexWords == read.indexWords + QStringList({"Index End:", "", "a-792ff-b"}));
-    const QString noteText = read.notes.join(u'\n') + QStringLiteral("\nNotes End:");
+    FUZZ_CHECK(words.indexWords() == read.indexWords() + QStringList({"Index End:", "", "a-792ff-b"}));
+    const QString noteText = read.notes().join(u'\n') + QStringLiteral("\nNotes End:");
     const PreferenceDocument notes = editOnly(read, &PreferenceLayout::notes,
                                               [&](auto& d) { d.setNotes(noteText); });
-    FUZZ_CHECK(notes.notes == noteLinesOf(noteText));
+    FUZZ_CHECK(notes.notes() == noteLinesOf(noteText));
     const PreferenceDocument marks = editOnly(read, &PreferenceLayout::bookmarks,
-                                              [&](auto& d) { d.setBookmarks(read.bookmarks); });
-    FUZZ_CHECK(bookmarksOf(marks.bookmarks) == bookmarksOf(read.bookmarks));
-    FUZZ_CHECK(marks.otherBookmarkLines == read.otherBookmarkLines);
+                                              [&](auto& d) { d.setBookmarks(read.bookmarks()); });
+    FUZZ_CHECK(bookmarksOf(marks.bookmarks()) == bookmarksOf(read.bookmarks()));
+    FUZZ_CHECK(marks.otherBookmarkLines() == read.otherBookmarkLines());
 
     // The book closed: no line lost that is not written afresh.
     PreferenceDocument closed = read;
@@ -154,19 +154,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkNothingLost(lines, written, [&](const QString& line) {
         return isMarker(line) || line.startsWith(u"font", Qt::CaseInsensitive)
             || line.startsWith(u"bookmark", Qt::CaseInsensitive)
-            || read.layout.index.lines.contains(line)
-            || (read.layout.bookmarks.lines.contains(line)
+            || read.layout().index.lines.contains(line)
+            || (read.layout().bookmarks.lines.contains(line)
                 && (trimBlanks(line).isEmpty() || line.contains(RecordSeparator)));
     });
     const PreferenceDocument reopened = PreferenceDocument::fromLines(written);
-    FUZZ_CHECK(reopened.title == closed.title && reopened.author == closed.author);
-    FUZZ_CHECK(reopened.path == closed.path && reopened.preferenceFile == closed.preferenceFile);
-    FUZZ_CHECK(fontOf(reopened.font) == fontOf(closed.font));
-    FUZZ_CHECK(reopened.readingPosition == closed.readingPosition);
-    FUZZ_CHECK(reopened.notes == read.notes);
-    FUZZ_CHECK(reopened.indexWords == read.indexWords);
-    FUZZ_CHECK(bookmarksOf(reopened.bookmarks) == bookmarksOf(read.bookmarks));
-    FUZZ_CHECK(reopened.otherBookmarkLines == read.otherBookmarkLines);
+    FUZZ_CHECK(reopened.title() == closed.title() && reopened.author() == closed.author());
+    FUZZ_CHECK(reopened.path() == closed.path() && reopened.preferenceFile() == closed.preferenceFile());
+    FUZZ_CHECK(fontOf(reopened.font()) == fontOf(closed.font()));
+    FUZZ_CHECK(reopened.readingPosition() == closed.readingPosition());
+    FUZZ_CHECK(reopened.notes() == read.notes());
+    FUZZ_CHECK(reopened.indexWords() == read.indexWords());
+    FUZZ_CHECK(bookmarksOf(reopened.bookmarks()) == bookmarksOf(read.bookmarks()));
+    FUZZ_CHECK(reopened.otherBookmarkLines() == read.otherBookmarkLines());
     PreferenceDocument closedAgain = reopened;
     closeBook(closedAgain, reopened);
     FUZZ_CHECK(closedAgain.toLines() == written);
@@ -179,10 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     summary.setNotes(lines.join(u'\n'));
     summary.setReadingPosition(0);
     const PreferenceDocument saved = PreferenceDocument::fromLines(summary.toLines());
-    FUZZ_CHECK(saved.title == trimBlanks(lines.value(0)));
-    FUZZ_CHECK(saved.author == trimBlanks(lines.value(1)));
-    FUZZ_CHECK(saved.notes == noteLinesOf(lines.join(u'\n')));
-    FUZZ_CHECK(saved.indexWords == read.indexWords);
-    FUZZ_CHECK(bookmarksOf(saved.bookmarks) == bookmarksOf(read.bookmarks));
+    FUZZ_CHECK(saved.title() == trimBlanks(lines.value(0)));
+    FUZZ_CHECK(saved.author() == trimBlanks(lines.value(1)));
+    FUZZ_CHECK(saved.notes() == noteLinesOf(lines.join(u'\n')));
+    FUZZ_CHECK(saved.indexWords() == read.indexWords());
+    FUZZ_CHECK(bookmarksOf(saved.bookmarks()) == bookmarksOf(read.bookmarks()));
     return 0;
 }

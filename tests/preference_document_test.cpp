@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <type_traits>
+#include <utility>
 
 void PrintTo(const QString& text, std::ostream* out)
 {
@@ -47,26 +48,38 @@ QString number(const std::optional<T>& value)
 // Every value of a document as comparable text.
 QStringList valuesOf(const PreferenceDocument& document)
 {
-    const PreferenceFont& font = document.font;
+    const PreferenceFont& font = document.font();
     QStringList values{
-        "title " + text(document.title),
-        "author " + text(document.author),
-        "path " + text(document.path),
-        "file " + text(document.preferenceFile),
+        "title " + text(document.title()),
+        "author " + text(document.author()),
+        "path " + text(document.path()),
+        "file " + text(document.preferenceFile()),
         "font " + text(font.name) + " " + number(font.size) + " " + number(font.bold) + " "
             + number(font.italic) + " " + number(font.strikethru) + " " + number(font.underline),
-        "position " + number(document.readingPosition),
+        "position " + number(document.readingPosition()),
     };
-    for (const QString& note : document.notes)
+    for (const QString& note : document.notes())
         values << "note " + note;
-    for (const QString& word : document.indexWords)
+    for (const QString& word : document.indexWords())
         values << "word " + word;
-    for (const BookmarkRecord& record : document.bookmarks)
+    for (const BookmarkRecord& record : document.bookmarks())
         values << QStringLiteral("bookmark %1|%2|%3").arg(record.Name, record.Notes).arg(record.CharPos);
-    for (const QString& line : document.otherBookmarkLines)
+    for (const QString& line : document.otherBookmarkLines())
         values << "other " + line;
     return values;
 }
+
+// The values are read-only from outside: a change goes through a set
+// function, which marks its part of the file to be written.
+template <typename Value>
+constexpr bool readOnly = !std::is_assignable_v<Value, std::remove_cvref_t<Value>>;
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().title())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().font())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().readingPosition())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().notes())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().indexWords())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().bookmarks())>);
+static_assert(readOnly<decltype(std::declval<PreferenceDocument&>().layout())>);
 
 // A hand-kept file in the older layout: a remark among the settings, a
 // notes section opened in lower case and never closed, a line in the
@@ -118,10 +131,10 @@ TEST(PreferenceDocument, NoSectionLineCountsAsASetting)
 {
     const PreferenceDocument document = PreferenceDocument::fromLines(
         {"Title = T", "Font = Arial", "Notes:", "FontBold = True", "Bookmark = 99", "Notes End:"});
-    EXPECT_EQ(document.font.name, "Arial");
-    EXPECT_EQ(document.font.bold, std::nullopt);
-    EXPECT_EQ(document.readingPosition, std::nullopt);
-    EXPECT_EQ(document.notes, QStringList({"FontBold = True", "Bookmark = 99"}));
+    EXPECT_EQ(document.font().name, "Arial");
+    EXPECT_EQ(document.font().bold, std::nullopt);
+    EXPECT_EQ(document.readingPosition(), std::nullopt);
+    EXPECT_EQ(document.notes(), QStringList({"FontBold = True", "Bookmark = 99"}));
 }
 
 TEST(PreferenceDocument, AnEditRewritesOnlyItsOwnSection)

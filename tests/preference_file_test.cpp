@@ -100,8 +100,8 @@ protected:
     void openedAsItIs()
     {
         const PreferenceDocument read = PreferenceDocument::fromLines(splitFileLines(readBytes(path())));
-        book.StoredIndexWords = read.indexWords;
-        book.StoredBookmarkLines = storedLinesOf(read.bookmarks);
+        book.StoredIndexWords = read.indexWords();
+        book.StoredBookmarkLines = storedLinesOf(read.bookmarks());
     }
 
     QString path(const QString& name = QStringLiteral("BK0.PRF")) const

@@ -21,6 +21,22 @@ public:
     Changes seen;
 };
 
+// Collects the kinds of change of every notice, in order.
+class NoticeLog : public SessionObserver {
+public:
+    void sessionChanged(Changes changes) override { notices.append(changes); }
+    // The place of the first notice of change, or -1.
+    qsizetype firstOf(Change change) const
+    {
+        for (qsizetype i = 0; i < notices.size(); ++i) {
+            if (notices.at(i) & change)
+                return i;
+        }
+        return -1;
+    }
+    QList<Changes> notices;
+};
+
 QString bookInBooksDirectory(ReaderRig& rig, const QByteArray& text)
 {
     const QString path = rig.directories.BooksDirectory + QStringLiteral("story.txt");
@@ -317,4 +333,47 @@ TEST(ReaderSessionTest, AddingTellsWhenTheNotesFileWaits)
     ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
     EXPECT_TRUE(readBytes(file).startsWith("Title = Words\r\n"));
     EXPECT_EQ(rig.platform.messageBox.calls.size(), 1);
+}
+
+// Closing a listed book read in full screen, with a bookmark, a string
+// found and an index word: every unit that kept something of the book lets
+// it go, in turn (full-screen reading first, the index last), and the close
+// is announced after them all.
+TEST(ReaderSessionTest, ClosingTellsEveryUnitInTurn)
+{
+    ReaderRig rig;
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "Line " + QByteArray::number(i) + " of a book about a harbour and its boats.\r\n";
+    const QString path = bookInBooksDirectory(rig, text);
+    ASSERT_TRUE(rig.session.openBook(path));
+    ASSERT_EQ(rig.addToShelf(QStringLiteral("Harbour")), AddToShelfResult::Added);
+    rig.session.bookIndex().BackGroundAddAWord(QStringLiteral("boats"));
+    ASSERT_EQ(rig.index.IndexList.size(), 1);
+    ASSERT_GE(rig.session.search().FindButtonClick(QStringLiteral("harbour")), 0);
+    ASSERT_FALSE(rig.session.search().state().foundStrings.isEmpty());
+    rig.bookmarks.Bookmarks.append(bookmark(QStringLiteral("Quay"), QString(), 100));
+    rig.session.ToggleFullScreen();
+    ASSERT_TRUE(rig.pages.FullScreenMode);
+    ASSERT_TRUE(rig.pagination.hasKeptPages(path));
+
+    NoticeLog log;
+    rig.session.addObserver(&log);
+    ASSERT_TRUE(rig.session.closeBook(CloseQuestion::DontAsk));
+    rig.session.removeObserver(&log);
+
+    EXPECT_FALSE(rig.pages.FullScreenMode);
+    EXPECT_FALSE(rig.pagination.hasKeptPages(path));
+    EXPECT_TRUE(rig.bookmarks.Bookmarks.isEmpty());
+    EXPECT_TRUE(rig.session.search().state().foundStrings.isEmpty());
+    EXPECT_TRUE(rig.index.IndexList.isEmpty());
+    const qsizetype fullScreen = log.firstOf(Change::FullScreen);
+    const qsizetype bookmarks = log.firstOf(Change::Bookmarks);
+    const qsizetype search = log.firstOf(Change::Search);
+    const qsizetype index = log.firstOf(Change::Index);
+    ASSERT_GE(fullScreen, 0);
+    EXPECT_LT(fullScreen, bookmarks);
+    EXPECT_LT(bookmarks, search);
+    EXPECT_LT(search, index);
+    EXPECT_LT(index, log.notices.indexOf(Change::Book | Change::Pages));
 }

@@ -141,7 +141,7 @@ protected:
     {
         QStringList names;
         if (const std::optional<PreferenceDocument> document = preferencesOf(title)) {
-            for (const BookmarkRecord& record : document->bookmarks)
+            for (const BookmarkRecord& record : document->bookmarks())
                 names.append(record.Name);
         }
         return names;
@@ -150,7 +150,7 @@ protected:
     QStringList indexWordsOf(const QString& title)
     {
         const std::optional<PreferenceDocument> document = preferencesOf(title);
-        return document ? document->indexWords : QStringList();
+        return document ? document->indexWords() : QStringList();
     }
 
     QStringList titles()
@@ -170,9 +170,9 @@ protected:
             SCOPED_TRACE(entry.title.toStdString());
             const std::optional<PreferenceDocument> document = preferencesOf(entry.title);
             ASSERT_TRUE(document);
-            EXPECT_EQ(document->path.value_or(QString()), entry.path);
-            EXPECT_EQ(document->preferenceFile.value_or(QString()), entry.preferenceFile);
-            EXPECT_EQ(document->title.value_or(QString()), entry.title);
+            EXPECT_EQ(document->path().value_or(QString()), entry.path);
+            EXPECT_EQ(document->preferenceFile().value_or(QString()), entry.preferenceFile);
+            EXPECT_EQ(document->title().value_or(QString()), entry.title);
             owned.append(entry.preferenceFile);
         }
         QStringList files = QDir(a.directories.DataDirectory).entryList({QStringLiteral("BK*.PRF")}, QDir::Files);

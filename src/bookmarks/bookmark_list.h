@@ -14,6 +14,7 @@
 // page comes from that once, and its offset from its page.
 // QtCore and QtGui only.
 #include "engine/reader_state.h"
+#include "session/book_lifecycle.h"
 
 #include <QString>
 
@@ -34,7 +35,7 @@ struct BookmarkDialogState {
     qint16 NotesOwner = -1;  // the entry whose notes are being typed, or -1
 };
 
-class BookmarkList {
+class BookmarkList : public BookLifecycle {
 public:
     BookmarkList(BookmarkState& bookmarks, const PageState& pages, const Pagination& pagination,
                  PageDisplay& display, SessionView& view, MessageBox& messages, InputBox& input);
@@ -71,7 +72,7 @@ public:
     // selection and fields; typed notes are stored.
     void dialogDeactivated();
     // The book was closed: no bookmarks, and the dialog starts afresh.
-    void bookClosed();
+    void bookClosed() override;
 
     // Asks for a name and appends a bookmark on page TPage at position Count;
     // true when one was added.

@@ -1,12 +1,18 @@
 #include "index/book_index.h"
 
+#include "engine/book_reader.h"
 #include "engine/kept_pages.h"
+#include "engine/page_display.h"
 #include "index/index_entry.h"
 #include "library/line_file.h"
 #include "library/preference_file.h"
+#include "platform/file_system.h"
 #include "platform/help_contexts.h"
+#include "platform/input_box.h"
+#include "platform/message_box.h"
 #include "platform/time_sliced_pump.h"
-#include "session/reader_session.h"
+#include "session/session_requests.h"
+#include "session/session_view.h"
 
 #include <algorithm>
 
@@ -22,42 +28,47 @@ class Computing {
 public:
     enum class Commands { Hold, Leave };
 
-    Computing(ReaderSession& session, QStringList& foldedPages, Commands commands)
-        : m_session(session)
+    Computing(IndexState& index, SessionView& view, SessionRequests& session, QStringList& foldedPages,
+              Commands commands)
+        : m_index(index)
+        , m_view(view)
+        , m_session(session)
         , m_foldedPages(foldedPages)
-        , m_outermost(!session.index().Updating)
+        , m_outermost(!index.Updating)
         , m_holdCommands(commands == Commands::Hold && m_outermost)
-        , m_commandsBefore(session.view().commands())
+        , m_commandsBefore(view.commands())
     {
         if (!m_outermost)
             return;
-        m_session.index().Updating = true;
+        m_index.Updating = true;
         if (m_holdCommands) {
-            m_session.view().SetButtonState(Command::Index, false);
-            m_session.view().DisableButtons();
+            m_view.SetButtonState(Command::Index, false);
+            m_view.DisableButtons();
         }
-        m_session.view().notify(Change::Index);
+        m_view.notify(Change::Index);
     }
     ~Computing()
     {
         if (!m_outermost)
             return;
-        m_session.index().Updating = false;
+        m_index.Updating = false;
         m_foldedPages.clear();
-        m_session.view().notify(Change::Index);
+        m_view.notify(Change::Index);
         // The book, its pages and its listing are what they were: the
         // commands are given back exactly as found. The toolbar rules would
         // leave Index greyed (and grey Mark) on a listed book of one or two
         // pages.
         if (m_holdCommands)
-            m_session.view().restoreCommands(m_commandsBefore);
+            m_view.restoreCommands(m_commandsBefore);
         m_session.runWaitingWork();
     }
     Computing(const Computing&) = delete;
     Computing& operator=(const Computing&) = delete;
 
 private:
-    ReaderSession& m_session;
+    IndexState& m_index;
+    SessionView& m_view;
+    SessionRequests& m_session;
     QStringList& m_foldedPages;
     bool m_outermost;
     bool m_holdCommands;
@@ -66,21 +77,28 @@ private:
 
 } // namespace
 
-BookIndex::BookIndex(ReaderSession& session)
-    : m_session(session)
-    , m_index(session.index())
+BookIndex::BookIndex(IndexState& index, LibraryContext& context, SessionView& view, PageDisplay& display,
+                     MessageBox& messages, InputBox& inputBox, EventPump& eventPump, SessionRequests& session)
+    : m_index(index)
+    , m_context(context)
+    , m_view(view)
+    , m_display(display)
+    , m_messages(messages)
+    , m_inputBox(inputBox)
+    , m_eventPump(eventPump)
+    , m_session(session)
 {
 }
 
 bool BookIndex::available() const
 {
-    const BookState& book = m_session.book();
+    const BookState& book = m_context.book;
     return book.BookIsOpen && book.BookIsListed && !m_session.longWorkRunning();
 }
 
 void BookIndex::changed()
 {
-    m_session.view().notify(Change::Index);
+    m_view.notify(Change::Index);
 }
 
 void BookIndex::deselect()
@@ -113,21 +131,20 @@ QList<qint32> BookIndex::pagesOf(const QString& word)
     // Folded once for all the words of one computation; the pages cannot
     // change while it runs.
     if (m_foldedPages.isEmpty()) {
-        const PageState& pages = m_session.pages();
+        const PageState& pages = m_context.pages;
         m_foldedPages = foldedPages(pages.PageArray.mid(0, pages.PageCount));
     }
-    TimeSlicedPump pump(m_session.platform().eventPump);
+    TimeSlicedPump pump(m_eventPump);
     return pagesHoldingWord(m_foldedPages, word, [&pump] { pump.maybeProcess(); });
 }
 
 qint32 BookIndex::AddAWord(const QString& TheWord, QString& ReturnedLine)
 {
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Leave);
     const QList<qint32> found = pagesOf(TheWord);
     if (found.isEmpty()) {
-        m_session.platform().messageBox.show(QStringLiteral("'") + TheWord
-                                                 + QStringLiteral("' is not found in the current book."),
-                                             MessageButtons::Ok, ProgramName, HelpContext::Index);
+        m_messages.show(QStringLiteral("'") + TheWord + QStringLiteral("' is not found in the current book."),
+                        MessageButtons::Ok, ProgramName, HelpContext::Index);
         return 0;
     }
     ReturnedLine = indexLine(TheWord, found);
@@ -169,8 +186,8 @@ void BookIndex::BackGroundAddAWord(const QString& AddString)
         return;
     qint16 row = -1;
     if (ThisWordIsListed(word, row)) {
-        if (m_session.platform().messageBox.show(QStringLiteral("This word already exists, do you want it updated?"),
-                                                 MessageButtons::YesNo, ProgramName, HelpContext::Index)
+        if (m_messages.show(QStringLiteral("This word already exists, do you want it updated?"),
+                            MessageButtons::YesNo, ProgramName, HelpContext::Index)
             != MessageAnswer::Yes)
             return;
         m_index.IndexList.removeAt(row);
@@ -178,7 +195,7 @@ void BookIndex::BackGroundAddAWord(const QString& AddString)
         deselect();
     }
     QString line;
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Hold);
     if (AddAWord(word, line) == 0)
         return;
     const qsizetype at = insertIndexLine(m_index.IndexList, line);
@@ -197,7 +214,7 @@ void BookIndex::UpdateOneSelection(qint16 WhichLine)
     if (!word || word->isEmpty())
         return;
     QString line;
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Hold);
     if (AddAWord(*word, line) > 0)
         insertIndexLine(m_index.IndexList, line);
     changed();
@@ -205,18 +222,17 @@ void BookIndex::UpdateOneSelection(qint16 WhichLine)
 
 void BookIndex::UpdateAllWords()
 {
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Hold);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Hold);
     setIndexList(linesOf(words()));
 }
 
 bool BookIndex::SaveListToPrfFile()
 {
-    BookState& book = m_session.book();
-    const Platform& platform = m_session.platform();
+    const BookState& book = m_context.book;
     if (!book.BookIsOpen)
         return false;
     if (!book.BookIsListed) {
-        if (platform.messageBox.show(
+        if (m_messages.show(
                 QStringLiteral("You will be able to save this index for future use if you add it to your book list.")
                     + QLatin1Char('\r') + QStringLiteral("Would you like to do this now?"),
                 MessageButtons::YesNo, ProgramName, HelpContext::Index)
@@ -226,16 +242,16 @@ bool BookIndex::SaveListToPrfFile()
         if (m_session.addToShelf() != AddToShelfResult::Added)
             return false;
     }
-    const QString path = PreferenceFilePath(m_session.directories(), book.ListedPreferenceFile);
-    if (path.isEmpty() || !platform.fileSystem.exists(path)) {
-        platform.messageBox.show(QStringLiteral("The preference file is missing!"), MessageButtons::Ok, ProgramName,
-                                 HelpContext::Bookshelf);
+    const QString path = PreferenceFilePath(m_context.directories, book.ListedPreferenceFile);
+    if (path.isEmpty() || !m_context.fileSystem.exists(path)) {
+        m_messages.show(QStringLiteral("The preference file is missing!"), MessageButtons::Ok, ProgramName,
+                        HelpContext::Bookshelf);
         return false;
     }
     QString error;
-    if (!ReplaceIndexSection(m_session.context(), m_index.IndexList, &error)) {
-        platform.messageBox.show(QStringLiteral("The index words could not be saved.") + QLatin1Char('\r') + error,
-                                 MessageButtons::Ok, ProgramName, HelpContext::Index);
+    if (!ReplaceIndexSection(m_context, m_index.IndexList, &error)) {
+        m_messages.show(QStringLiteral("The index words could not be saved.") + QLatin1Char('\r') + error,
+                        MessageButtons::Ok, ProgramName, HelpContext::Index);
         return false;
     }
     return true;
@@ -243,10 +259,10 @@ bool BookIndex::SaveListToPrfFile()
 
 void BookIndex::LoadPreviousIndex()
 {
-    const QStringList stored = ReadIndexWords(m_session.context());
+    const QStringList stored = ReadIndexWords(m_context);
     if (stored.isEmpty())
         return;
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Leave);
     QStringList placeholders;
     for (const QString& word : stored)
         insertIndexLine(placeholders, word + IndexLineSeparator);
@@ -265,7 +281,7 @@ void BookIndex::findPagesAgain()
         setIndexList(*lines);
         return;
     }
-    const Computing computing(m_session, m_foldedPages, Computing::Commands::Leave);
+    const Computing computing(m_index, m_view, m_session, m_foldedPages, Computing::Commands::Leave);
     const QStringList lines = linesOf(held);
     rememberFound(held, lines);
     setIndexList(lines);
@@ -275,7 +291,7 @@ const QStringList* BookIndex::foundBefore(const QStringList& words)
 {
     // Lists that share their data compare at once; other pages of the same
     // count differ early, in their first page.
-    const QStringList& pages = m_session.pages().PageArray;
+    const QStringList& pages = m_context.pages.PageArray;
     for (qsizetype i = 0; i < m_foundLines.size(); ++i) {
         if (m_foundLines.at(i).words == words && m_foundLines.at(i).pages == pages) {
             m_foundLines.move(i, 0);
@@ -287,7 +303,7 @@ const QStringList* BookIndex::foundBefore(const QStringList& words)
 
 void BookIndex::rememberFound(const QStringList& words, const QStringList& lines)
 {
-    m_foundLines.prepend(FoundLines{m_session.pages().PageArray, words, lines});
+    m_foundLines.prepend(FoundLines{m_context.pages.PageArray, words, lines});
     while (m_foundLines.size() > KeptPages::MaxKept)
         m_foundLines.removeLast();
 }
@@ -311,8 +327,8 @@ void BookIndex::addCommand()
 {
     if (!available())
         return;
-    const QString answer = m_session.platform().inputBox.ask(QStringLiteral("Word to add?"),
-                                                             QStringLiteral("Add a word to the index"), QString());
+    const QString answer =
+        m_inputBox.ask(QStringLiteral("Word to add?"), QStringLiteral("Add a word to the index"), QString());
     if (!answer.isEmpty())
         BackGroundAddAWord(answer);
 }
@@ -324,7 +340,7 @@ void BookIndex::offerWordFromPage(const QString& selectedText)
     const QString word = indexWordFromSelection(selectedText);
     if (word.isEmpty())
         return;
-    const QString answer = m_session.platform().inputBox.ask(
+    const QString answer = m_inputBox.ask(
         QStringLiteral("What word would you like to add to the index?"), QStringLiteral("New index word"), word);
     if (!answer.isEmpty())
         BackGroundAddAWord(answer);
@@ -344,14 +360,13 @@ void BookIndex::removeAll()
 {
     if (!available())
         return;
-    MessageBox& messages = m_session.platform().messageBox;
     if (m_index.IndexList.isEmpty()) {
-        messages.show(QStringLiteral("There are no index entries to remove."), MessageButtons::Ok, ProgramName,
-                      HelpContext::Index);
+        m_messages.show(QStringLiteral("There are no index entries to remove."), MessageButtons::Ok, ProgramName,
+                        HelpContext::Index);
         return;
     }
-    if (messages.show(QStringLiteral("Are you sure you want to clear the index for this book?"),
-                      MessageButtons::YesNo, ProgramName, HelpContext::Index)
+    if (m_messages.show(QStringLiteral("Are you sure you want to clear the index for this book?"),
+                        MessageButtons::YesNo, ProgramName, HelpContext::Index)
         != MessageAnswer::Yes)
         return;
     m_index.IndexList.clear();
@@ -372,8 +387,8 @@ void BookIndex::updateAll()
     if (!available())
         return;
     if (m_index.IndexList.isEmpty()) {
-        m_session.platform().messageBox.show(QStringLiteral("There are no index entries to update."),
-                                             MessageButtons::Ok, ProgramName, HelpContext::Index);
+        m_messages.show(QStringLiteral("There are no index entries to update."), MessageButtons::Ok, ProgramName,
+                        HelpContext::Index);
         return;
     }
     UpdateAllWords();
@@ -381,19 +396,19 @@ void BookIndex::updateAll()
 
 void BookIndex::goToPage(qsizetype pageRow)
 {
-    const PageState& pages = m_session.pages();
+    const PageState& pages = m_context.pages;
     if (!available() || pageRow < 0 || pageRow >= m_index.PageList.size() || pages.PageCount < 1)
         return;
     // A page the book no longer has goes to the nearest one it has.
     const qint32 page = std::clamp<qint32>(m_index.PageList.at(pageRow), 1, pages.PageCount);
     const SpreadPlace place = spreadPlaceOf(page);
     qint32 left = place.leftPage;
-    m_session.pageDisplay().DisplayPages(left);
+    m_display.DisplayPages(left);
     if (m_index.SelectedEntry < 0 || m_index.SelectedEntry >= m_index.IndexList.size())
         return;
     const std::optional<QString> word = indexEntryWord(m_index.IndexList.at(m_index.SelectedEntry));
     if (word)
-        m_session.pageDisplay().DisplayText(place.pane, word->toLower());
+        m_display.DisplayText(place.pane, word->toLower());
 }
 
 } // namespace quillon

@@ -10,17 +10,29 @@
 // is set, the other commands wait, and the computation works on a snapshot
 // of the words and pages, so neither changes under it.
 #include "engine/reader_state.h"
+#include "library/library_context.h"
+#include "session/book_lifecycle.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace quillon {
 
-class ReaderSession;
+class EventPump;
+class InputBox;
+class MessageBox;
+class PageDisplay;
+class SessionRequests;
+class SessionView;
 
-class BookIndex {
+class BookIndex : public BookLifecycle {
 public:
-    explicit BookIndex(ReaderSession& session);
+    // index is the state this unit keeps; the book, its pages and its
+    // preference file are reached through context. session is asked whether
+    // long work runs, to run the work that waited for it and to put a book
+    // on the shelf before its index is saved.
+    BookIndex(IndexState& index, LibraryContext& context, SessionView& view, PageDisplay& display,
+              MessageBox& messages, InputBox& inputBox, EventPump& eventPump, SessionRequests& session);
 
     // True while the index belongs to an open listed book and no
     // computation runs: only then do the commands act.
@@ -62,8 +74,10 @@ public:
     // The book was paginated anew: the words held now get their new pages,
     // none of them asked about again.
     void findPagesAgain();
-    // Empties the index (the book closed).
+    // Empties the index.
     void clear();
+    // The book closed: its index goes.
+    void bookClosed() override { clear(); }
 
 private:
     // The pages of words, each as a line, in the index's order; the words
@@ -85,8 +99,14 @@ private:
     const QStringList* foundBefore(const QStringList& words);
     void rememberFound(const QStringList& words, const QStringList& lines);
 
-    ReaderSession& m_session;
     IndexState& m_index;
+    LibraryContext& m_context;
+    SessionView& m_view;
+    PageDisplay& m_display;
+    MessageBox& m_messages;
+    InputBox& m_inputBox;
+    EventPump& m_eventPump;
+    SessionRequests& m_session;
     QStringList m_foldedPages; // the pages folded for the computation that runs
     // The lines of the last few paginations, the most recent first: pages
     // kept from an earlier pagination and shown again (full screen and back)

@@ -7,7 +7,8 @@
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "platform/open_file_dialog.h"
-#include "session/session_view.h"
+
+#include <utility>
 
 namespace quillon {
 
@@ -17,12 +18,12 @@ QStringList bookFileFilters()
 }
 
 Bookshelf::Bookshelf(LibraryContext& context, const IndexState& index, MessageBox& messages,
-                     OpenFileDialog& fileDialog, SessionView& view)
+                     OpenFileDialog& fileDialog, ShelfChanged changed)
     : m_context(context)
     , m_index(index)
     , m_messages(messages)
     , m_fileDialog(fileDialog)
-    , m_view(view)
+    , m_changed(std::move(changed))
 {
 }
 
@@ -33,11 +34,11 @@ QStringList Bookshelf::loadShelf()
     const bool wasListed = m_context.book.BookIsListed;
     ReloadShelf(m_context);
     if (wasListed != m_context.book.BookIsListed)
-        m_view.notify(Change::Book);
+        m_changed({.bookListing = true});
     QStringList titles;
     for (qint16 row = 0; row <= m_context.shelf.LastShelfIndex; ++row)
         titles.append(m_context.shelf.ShelfTable[row].Title.trimmed());
-    m_view.notify(Change::Shelf);
+    m_changed({.rows = true});
     return titles;
 }
 
@@ -122,7 +123,7 @@ bool Bookshelf::UnlistSelection(qint16 row)
         return false;
     }
     // The book being read is no longer listed when its own row went.
-    m_view.notify(wasListed == m_context.book.BookIsListed ? Changes(Change::Shelf) : Change::Shelf | Change::Book);
+    m_changed({.rows = true, .bookListing = wasListed != m_context.book.BookIsListed});
     return true;
 }
 

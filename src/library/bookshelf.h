@@ -11,13 +11,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quillon {
 
 class MessageBox;
 class OpenFileDialog;
-class SessionView;
 
 // The book the bookshelf dialog ended with.
 struct ShelfChoice {
@@ -27,15 +27,25 @@ struct ShelfChoice {
     QString preferenceFile; // the entry's preference file when listed
 };
 
+// What a change the bookshelf made touched: the shelf's rows, whether the
+// book being read is listed, or both.
+struct ShelfChange {
+    bool rows = false;
+    bool bookListing = false;
+};
+// Whom the bookshelf tells of its changes (the session, which passes them on
+// to the windows).
+using ShelfChanged = std::function<void(ShelfChange)>;
+
 // The open-file dialog's filters for books.
 QStringList bookFileFilters();
 
 class Bookshelf {
 public:
-    // Changes of the shelf are announced through view.
+    // Changes of the shelf are told to changed.
     // index is the open book's index, which its summary writes with it.
     Bookshelf(LibraryContext& context, const IndexState& index, MessageBox& messages, OpenFileDialog& fileDialog,
-              SessionView& view);
+              ShelfChanged changed);
 
     // Loads the list file into the shelf table; returns the titles to list,
     // blanks at both ends removed. LastShelfIndex becomes count - 1.
@@ -76,7 +86,7 @@ private:
     const IndexState& m_index;
     MessageBox& m_messages;
     OpenFileDialog& m_fileDialog;
-    SessionView& m_view;
+    ShelfChanged m_changed;
 };
 
 } // namespace quillon

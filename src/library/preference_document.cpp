@@ -498,7 +498,7 @@ PreferenceDocument PreferenceDocument::fromLines(const QStringList& lines)
 {
     const Layout found = parseLayout(lines);
     PreferenceDocument document;
-    PreferenceLayout& layout = document.layout;
+    PreferenceLayout& layout = document.m_layout;
     layout.identityLines = lines.mid(0, found.identityEnd);
     layout.settingLines = lines.mid(found.identityEnd, found.headEnd - found.identityEnd);
     layout.notes = sectionOf(lines, found.notes);
@@ -507,8 +507,8 @@ PreferenceDocument PreferenceDocument::fromLines(const QStringList& lines)
     layout.tailLines = lines.mid(found.tailBegin);
 
     const std::array<qsizetype, 4> places = identityPlaces(layout.identityLines);
-    std::optional<QString>* values[] = {&document.title, &document.author, &document.path,
-                                        &document.preferenceFile};
+    std::optional<QString>* values[] = {&document.m_title, &document.m_author, &document.m_path,
+                                        &document.m_preferenceFile};
     for (std::size_t k = 0; k < places.size(); ++k) {
         if (places[k] >= 0)
             *values[k] = unescapeField(valueAfterEquals(layout.identityLines.at(places[k])));
@@ -516,16 +516,16 @@ PreferenceDocument PreferenceDocument::fromLines(const QStringList& lines)
 
     const Settings settings =
         readSettings(lines.mid(0, found.headEnd), lines.size() - found.headEnd);
-    document.font = settings.font;
-    document.readingPosition = settings.readingPosition;
+    document.m_font = settings.font;
+    document.m_readingPosition = settings.readingPosition;
 
-    document.notes = textOf(layout.notes.lines);
-    document.indexWords = textOf(layout.index.lines);
+    document.m_notes = textOf(layout.notes.lines);
+    document.m_indexWords = textOf(layout.index.lines);
     for (const QString& line : std::as_const(layout.bookmarks.lines)) {
         if (std::optional<BookmarkRecord> bookmark = parseBookmarkLine(line))
-            document.bookmarks.append(*bookmark);
+            document.m_bookmarks.append(*bookmark);
         else if (!trimBlanks(line).isEmpty())
-            document.otherBookmarkLines.append(line);
+            document.m_otherBookmarkLines.append(line);
     }
     return document;
 }
@@ -534,12 +534,12 @@ QStringList PreferenceDocument::toLines() const
 {
     QStringList out;
     QStringList strays; // head lines with no place in the current layout
-    const QStringList& identity = layout.identityLines;
-    if (!layout.currentLayout || identity.size() == 4) {
+    const QStringList& identity = m_layout.identityLines;
+    if (!m_layout.currentLayout || identity.size() == 4) {
         out << identity;
     } else {
         const std::array<qsizetype, 4> places = identityPlaces(identity);
-        const std::optional<QString>* values[] = {&title, &author, &path, &preferenceFile};
+        const std::optional<QString>* values[] = {&m_title, &m_author, &m_path, &m_preferenceFile};
         for (std::size_t k = 0; k < places.size(); ++k) {
             out << (places[k] >= 0 ? identity.at(places[k])
                                    : identityLine(IdentityField(k), values[k]->value_or(QString())));
@@ -550,69 +550,69 @@ QStringList PreferenceDocument::toLines() const
         }
     }
 
-    if (layout.settingsEdited) {
-        out << fontLines(font) << positionLine(readingPosition.value_or(0));
-        for (const QString& line : layout.settingLines) {
+    if (m_layout.settingsEdited) {
+        out << fontLines(m_font) << positionLine(m_readingPosition.value_or(0));
+        for (const QString& line : m_layout.settingLines) {
             if (!isSettingLine(line))
                 strays << line;
         }
     } else {
-        out << layout.settingLines;
+        out << m_layout.settingLines;
     }
 
-    const bool current = layout.currentLayout;
-    appendSection(out, layout.notes, NotesOpen, NotesEnd, escapedLines(notes), current);
-    appendSection(out, layout.index, IndexOpen, IndexEnd, escapedLines(indexWords), current);
-    appendSection(out, layout.bookmarks, BookmarksOpen, BookmarksEnd,
-                  bookmarkLines(bookmarks) + otherBookmarkLines, current);
-    out << strays << layout.tailLines;
+    const bool current = m_layout.currentLayout;
+    appendSection(out, m_layout.notes, NotesOpen, NotesEnd, escapedLines(m_notes), current);
+    appendSection(out, m_layout.index, IndexOpen, IndexEnd, escapedLines(m_indexWords), current);
+    appendSection(out, m_layout.bookmarks, BookmarksOpen, BookmarksEnd,
+                  bookmarkLines(m_bookmarks) + m_otherBookmarkLines, current);
+    out << strays << m_layout.tailLines;
     return out;
 }
 
 void PreferenceDocument::setTitle(const QString& text)
 {
-    title = text;
-    const qsizetype place = identityPlaces(layout.identityLines)[TitleField];
+    m_title = text;
+    const qsizetype place = identityPlaces(m_layout.identityLines)[TitleField];
     if (place >= 0)
-        layout.identityLines[place] = identityLine(TitleField, text);
-    layout.currentLayout = true;
+        m_layout.identityLines[place] = identityLine(TitleField, text);
+    m_layout.currentLayout = true;
 }
 
 void PreferenceDocument::setAuthor(const QString& text)
 {
-    author = text;
-    const qsizetype place = identityPlaces(layout.identityLines)[AuthorField];
+    m_author = text;
+    const qsizetype place = identityPlaces(m_layout.identityLines)[AuthorField];
     if (place >= 0)
-        layout.identityLines[place] = identityLine(AuthorField, text);
-    layout.currentLayout = true;
+        m_layout.identityLines[place] = identityLine(AuthorField, text);
+    m_layout.currentLayout = true;
 }
 
 void PreferenceDocument::setNotes(const QString& text)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    notes = plain.split(u'\n');
-    layout.notes.edited = true;
+    m_notes = plain.split(u'\n');
+    m_layout.notes.edited = true;
 }
 
 void PreferenceDocument::setFont(const DisplayFont& displayFont)
 {
-    font.name = displayFont.name;
-    font.size = sizeText(displayFont.size).toDouble();
-    font.bold = displayFont.bold;
-    font.italic = displayFont.italic;
-    font.strikethru = displayFont.strikethru;
-    font.underline = displayFont.underline;
-    layout.settingsEdited = true;
-    layout.currentLayout = true;
+    m_font.name = displayFont.name;
+    m_font.size = sizeText(displayFont.size).toDouble();
+    m_font.bold = displayFont.bold;
+    m_font.italic = displayFont.italic;
+    m_font.strikethru = displayFont.strikethru;
+    m_font.underline = displayFont.underline;
+    m_layout.settingsEdited = true;
+    m_layout.currentLayout = true;
 }
 
 void PreferenceDocument::setReadingPosition(qint32 position)
 {
-    readingPosition = position;
-    if (layout.settingsEdited)
+    m_readingPosition = position;
+    if (m_layout.settingsEdited)
         return;
-    for (QString& line : layout.settingLines) {
+    for (QString& line : m_layout.settingLines) {
         if (line.startsWith(u"bookmark =", Qt::CaseInsensitive))
             line = positionLine(position);
     }
@@ -620,38 +620,38 @@ void PreferenceDocument::setReadingPosition(qint32 position)
 
 void PreferenceDocument::setIndexWords(const QStringList& words)
 {
-    indexWords = words;
-    layout.index.edited = true;
+    m_indexWords = words;
+    m_layout.index.edited = true;
 }
 
 void PreferenceDocument::setBookmarks(const QList<BookmarkRecord>& records)
 {
-    bookmarks = records;
-    layout.bookmarks.edited = true;
+    m_bookmarks = records;
+    m_layout.bookmarks.edited = true;
 }
 
 void PreferenceDocument::completeIdentity(const QString& titleText, const QString& pathText,
                                           const QString& fileName)
 {
-    if (!title)
-        title = titleText;
-    if (!author)
-        author = QString();
-    if (!path)
-        path = pathText;
-    if (!preferenceFile)
-        preferenceFile = fileName;
+    if (!m_title)
+        m_title = titleText;
+    if (!m_author)
+        m_author = QString();
+    if (!m_path)
+        m_path = pathText;
+    if (!m_preferenceFile)
+        m_preferenceFile = fileName;
 }
 
 QString PreferenceDocument::headLineValue(qsizetype number) const
 {
-    const qsizetype identityCount = layout.identityLines.size();
+    const qsizetype identityCount = m_layout.identityLines.size();
     if (number < 0)
         return QString();
     if (number < identityCount)
-        return valueAfterEquals(layout.identityLines.at(number));
-    if (number - identityCount < layout.settingLines.size())
-        return valueAfterEquals(layout.settingLines.at(number - identityCount));
+        return valueAfterEquals(m_layout.identityLines.at(number));
+    if (number - identityCount < m_layout.settingLines.size())
+        return valueAfterEquals(m_layout.settingLines.at(number - identityCount));
     return QString();
 }
 

@@ -71,28 +71,34 @@ struct PreferenceLayout {
     bool currentLayout = false;  // the head was edited: see the top of this file
 };
 
-// Read the values freely, but change them through the set functions: a part
-// of the file is written from its values only once an edit has touched it.
-struct PreferenceDocument {
+// The values are read through the getters and changed only through the set
+// functions: a part of the file is written from its values only once an
+// edit has touched it, so a value changed any other way would be lost.
+class PreferenceDocument {
+public:
+    static PreferenceDocument fromLines(const QStringList& lines);
+    QStringList toLines() const;
+
     // The book. Title and author are written as given and read back without
     // the blanks at their ends.
-    std::optional<QString> title;
-    std::optional<QString> author;
-    std::optional<QString> path;
-    std::optional<QString> preferenceFile; // the file's own name, without directory
-    PreferenceFont font;
-    std::optional<qint32> readingPosition; // the "Bookmark = " line
-    QStringList notes;                     // the user's notes, one entry a line
-    QStringList indexWords;
-    QList<BookmarkRecord> bookmarks; // PageNo is not stored
+    const std::optional<QString>& title() const { return m_title; }
+    const std::optional<QString>& author() const { return m_author; }
+    const std::optional<QString>& path() const { return m_path; }
+    // The file's own name, without directory.
+    const std::optional<QString>& preferenceFile() const { return m_preferenceFile; }
+    const PreferenceFont& font() const { return m_font; }
+    // The "Bookmark = " line.
+    const std::optional<qint32>& readingPosition() const { return m_readingPosition; }
+    // The user's notes, one entry a line.
+    const QStringList& notes() const { return m_notes; }
+    const QStringList& indexWords() const { return m_indexWords; }
+    // PageNo is not stored.
+    const QList<BookmarkRecord>& bookmarks() const { return m_bookmarks; }
     // Lines of the bookmark section that are no bookmark (no name, a
     // separator missing, a position that is not above 0). They never reach
     // the bookmark table, so they are kept, after the bookmarks.
-    QStringList otherBookmarkLines;
-    PreferenceLayout layout;
-
-    static PreferenceDocument fromLines(const QStringList& lines);
-    QStringList toLines() const;
+    const QStringList& otherBookmarkLines() const { return m_otherBookmarkLines; }
+    const PreferenceLayout& layout() const { return m_layout; }
 
     // Each edit sets its value and marks its part to be written afresh.
     void setTitle(const QString& text);
@@ -121,6 +127,19 @@ struct PreferenceDocument {
     // blanks at both ends removed. Empty when there is no such line or it
     // holds no "=".
     QString headLineValue(qsizetype number) const;
+
+private:
+    std::optional<QString> m_title;
+    std::optional<QString> m_author;
+    std::optional<QString> m_path;
+    std::optional<QString> m_preferenceFile;
+    PreferenceFont m_font;
+    std::optional<qint32> m_readingPosition;
+    QStringList m_notes;
+    QStringList m_indexWords;
+    QList<BookmarkRecord> m_bookmarks;
+    QStringList m_otherBookmarkLines;
+    PreferenceLayout m_layout;
 };
 
 // A bookmark line: name, separator, notes, separator, character position.

@@ -155,9 +155,9 @@ bool mayWrite(const LibraryContext& context, const WriteTarget& target,
     };
     if (!entryOf(target.bookPath))
         return failWith(error, QStringLiteral("'%1' is no longer on the bookshelf.").arg(target.bookPath));
-    if (old && old->path && *old->path != target.bookPath && entryOf(*old->path))
+    if (old && old->path() && *old->path() != target.bookPath && entryOf(*old->path()))
         return failWith(error, QStringLiteral("%1 is the file of another book (%2).")
-                                   .arg(target.path, *old->path));
+                                   .arg(target.path, *old->path()));
     return true;
 }
 
@@ -170,9 +170,9 @@ void putOpenBookLists(PreferenceDocument& document, bool fileExisted, const Libr
     const QStringList words = indexWordsOf(IndexList);
     const QList<BookmarkRecord>& bookmarks = context.bookmarks.Bookmarks;
     // A file that is gone tells nothing of what another writer did.
-    document.setIndexWords(fileExisted ? mergeIndexWords(book.StoredIndexWords, words, document.indexWords)
+    document.setIndexWords(fileExisted ? mergeIndexWords(book.StoredIndexWords, words, document.indexWords())
                                        : words);
-    document.setBookmarks(fileExisted ? mergeBookmarks(book.StoredBookmarkLines, bookmarks, document.bookmarks)
+    document.setBookmarks(fileExisted ? mergeBookmarks(book.StoredBookmarkLines, bookmarks, document.bookmarks())
                                       : bookmarks);
 }
 
@@ -180,9 +180,9 @@ void putOpenBookLists(PreferenceDocument& document, bool fileExisted, const Libr
 // is what the reader read, and each bookmark is as stored.
 void rememberWrittenLists(const PreferenceDocument& document, LibraryContext& context)
 {
-    context.book.StoredIndexWords = document.indexWords;
+    context.book.StoredIndexWords = document.indexWords();
     context.book.StoredBookmarkLines.clear();
-    for (const BookmarkRecord& bookmark : document.bookmarks)
+    for (const BookmarkRecord& bookmark : document.bookmarks())
         context.book.StoredBookmarkLines.append(bookmarkLine(bookmark));
     for (BookmarkRecord& bookmark : context.bookmarks.Bookmarks)
         bookmark.storedLine = bookmarkLine(bookmark);
@@ -255,7 +255,7 @@ void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context)
     if (!document)
         return;
     if (ChangeFonts) {
-        const PreferenceFont& stored = document->font;
+        const PreferenceFont& stored = document->font();
         DisplayFont& font = context.font;
         font.name = stored.name.value_or(font.name);
         font.size = stored.size.value_or(font.size);
@@ -264,21 +264,21 @@ void GetBookPreferences(ChangeFonts changeFonts, LibraryContext& context)
         font.strikethru = stored.strikethru.value_or(font.strikethru);
         font.underline = stored.underline.value_or(font.underline);
     }
-    if (document->readingPosition)
-        context.pages.BookmarkPosition = *document->readingPosition;
-    context.book.IndexWords.append(document->indexWords);
+    if (document->readingPosition())
+        context.pages.BookmarkPosition = *document->readingPosition();
+    context.book.IndexWords.append(document->indexWords());
     // Formatting an open book anew keeps the bookmarks it has.
     if (ChangeFonts) {
-        context.bookmarks.Bookmarks.append(document->bookmarks);
-        context.book.StoredIndexWords = document->indexWords;
-        context.book.StoredBookmarkLines = storedLinesOf(document->bookmarks);
+        context.bookmarks.Bookmarks.append(document->bookmarks());
+        context.book.StoredIndexWords = document->indexWords();
+        context.book.StoredBookmarkLines = storedLinesOf(document->bookmarks());
     }
 }
 
 QStringList ReadIndexWords(const LibraryContext& context)
 {
     const std::optional<PreferenceDocument> document = readOpenBookDocument(context);
-    return document ? document->indexWords : QStringList();
+    return document ? document->indexWords() : QStringList();
 }
 
 bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, QString* error)
@@ -291,7 +291,7 @@ bool ReplaceIndexSection(LibraryContext& context, const QStringList& IndexList, 
         PreferenceDocument document = PreferenceDocument::fromLines(*old);
         if (!mayWrite(context, target, document, why))
             return false;
-        words = mergeIndexWords(context.book.StoredIndexWords, indexWordsOf(IndexList), document.indexWords);
+        words = mergeIndexWords(context.book.StoredIndexWords, indexWordsOf(IndexList), document.indexWords());
         document.setIndexWords(words);
         lines = document.toLines();
         return true;
@@ -312,7 +312,7 @@ std::optional<PreferenceSummary> ReadPreferenceSummary(const LibraryContext& con
     summary.AuthorText = unescapeField(document->headLineValue(1));
     summary.FontNameText = document->headLineValue(4);
     summary.FontSizeText = document->headLineValue(5);
-    summary.NoteText = document->notes.join(u'\n');
+    summary.NoteText = document->notes().join(u'\n');
     return summary;
 }
 

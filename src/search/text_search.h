@@ -14,6 +14,7 @@
 // letter case) and compares only where both stand. QtCore and QtGui only; the dialog shows
 // this state and forwards its controls.
 #include "engine/reader_state.h"
+#include "session/book_lifecycle.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,7 +78,7 @@ struct SearchState {
     QStringList foundStrings; // the list of the search field, in the order found
 };
 
-class TextSearch {
+class TextSearch : public BookLifecycle {
 public:
     TextSearch(const PageState& pages, PageDisplay& display, SessionView& view, EventPump& events,
                MessageBox& messages);
@@ -101,7 +102,7 @@ public:
     // origin, HasFoundMatch and the strings found stay.
     void CancelButtonClick();
     // The book was closed: the strings found are forgotten.
-    void bookClosed();
+    void bookClosed() override;
 
 private:
     void showMatch(qint32 index, const QString& text, const SearchPattern& pattern);

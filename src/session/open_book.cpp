@@ -1,25 +1,30 @@
 #include "open_book.h"
 
 #include "engine/book_reader.h"
+#include "index/book_index.h"
 #include "library/book_kind.h"
 #include "library/directory_setup.h"
 #include "library/settings.h"
 #include "markup/markup_converter.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
-#include "session/reader_session.h"
+#include "session/session_requests.h"
+#include "session/session_view.h"
 
 #include <QDir>
 
 namespace quillon {
 
-BookOpener::BookOpener(ReaderSession& session, Bookshelf& shelf, MarkupConverter& converter,
-                       MessageBox& messages, SettingsStore& settings)
-    : m_session(session)
+BookOpener::BookOpener(LibraryContext& context, SessionView& view, Bookshelf& shelf, MarkupConverter& converter,
+                       BookIndex& index, MessageBox& messages, SettingsStore& settings, SessionRequests& session)
+    : m_context(context)
+    , m_view(view)
     , m_shelf(shelf)
     , m_converter(converter)
+    , m_index(index)
     , m_messages(messages)
     , m_settings(settings)
+    , m_session(session)
 {
 }
 
@@ -37,7 +42,7 @@ void BookOpener::OpenBookCommand()
         openChoice(*choice);
     else
         // The dialog may have unlisted the book being read.
-        m_session.view().EnableButtons();
+        m_view.EnableButtons();
 }
 
 bool BookOpener::openFromCommandLine(const QString& path)
@@ -49,7 +54,7 @@ bool BookOpener::openFromCommandLine(const QString& path)
         return false;
     // Named from outside (the desktop offers Quillon for every text and
     // HTML file), so the content type decides, not the extension.
-    const BookKindAnswer answer = bookKindOfFile(m_session.context().fileSystem, path);
+    const BookKindAnswer answer = bookKindOfFile(m_context.fileSystem, path);
     if (answer.kind == BookKind::NotABook) {
         m_messages.show(notABookMessage(path, answer), MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         return false;
@@ -59,41 +64,40 @@ bool BookOpener::openFromCommandLine(const QString& path)
 
 void BookOpener::endQuietly()
 {
-    m_session.view().setBusy(false);
-    m_session.view().UpdateProcessLabel(QString());
+    m_view.setBusy(false);
+    m_view.UpdateProcessLabel(QString());
 }
 
 std::optional<QString> BookOpener::convertMarkupBook(const QString& markupPath)
 {
-    SessionView& view = m_session.view();
-    view.UpdateProcessLabel(QStringLiteral("Converting markup file to text"));
+    m_view.UpdateProcessLabel(QStringLiteral("Converting markup file to text"));
     const QString textPath =
-        m_session.directories().BooksDirectory + GetShortName(markupPath) + QStringLiteral(".txt");
+        m_context.directories.BooksDirectory + GetShortName(markupPath) + QStringLiteral(".txt");
     RememberMarkupDirectory(m_settings, markupPath);
     // The conversion shows its progress on the page label; a failed one
     // gives the label back to the book that stays open.
-    const NavigationState before = m_session.display().surface(ReadingWindow::Main).navigation;
-    view.setBusy(true);
+    const NavigationState before = m_view.display().surface(ReadingWindow::Main).navigation;
+    m_view.setBusy(true);
     // The window's events run during the conversion: no command may start.
-    view.DisableButtons();
+    m_view.DisableButtons();
     const bool converted = m_converter.ConvertFromHTML(markupPath, textPath);
-    view.setBusy(false);
+    m_view.setBusy(false);
     if (converted)
         return textPath;
-    view.setPageLabel(before.pageLabel);
-    view.setPageLabelVisible(before.pageLabelVisible);
-    view.EnableButtons();
+    m_view.setPageLabel(before.pageLabel);
+    m_view.setPageLabelVisible(before.pageLabelVisible);
+    m_view.EnableButtons();
     endQuietly();
     return std::nullopt;
 }
 
 IntakeResult BookOpener::OfferCopyMove(const QString& CurrentPath, QString& NewPath)
 {
-    const QString books = m_session.directories().BooksDirectory;
+    const QString books = m_context.directories.BooksDirectory;
     if (isInBooksDirectory(CurrentPath, books))
         return IntakeResult::NothingDone;
     const IntakeChoice choice = m_moveCopy ? m_moveCopy->chooseIntake() : IntakeChoice::Leave;
-    const IntakeOutcome outcome = intakeFile(CurrentPath, choice, books, m_session.context().fileSystem);
+    const IntakeOutcome outcome = intakeFile(CurrentPath, choice, books, m_context.fileSystem);
     if (!outcome.ok) {
         m_messages.show(QStringLiteral("'") + GetShortName(CurrentPath) + QStringLiteral("' could not be brought into ")
                             + QDir::toNativeSeparators(books) + QLatin1Char('\r') + outcome.error,
@@ -120,7 +124,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
     // A book put on the shelf after it came in from the command line is
     // read again as it was then, by its content type.
     if (choice.listed) {
-        const BookKindAnswer answer = bookKindOfFile(m_session.context().fileSystem, choice.path);
+        const BookKindAnswer answer = bookKindOfFile(m_context.fileSystem, choice.path);
         if (answer.kind != BookKind::NotABook)
             return openChoiceAs(choice, answer.kind);
     }
@@ -129,8 +133,7 @@ bool BookOpener::openChoice(const ShelfChoice& choice)
 
 bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
 {
-    BookState& book = m_session.book();
-    SessionView& view = m_session.view();
+    BookState& book = m_context.book;
     QString path = choice.path;
     const qint16 fileType = FileTypeCode::Text; // markup is read after its conversion
     if (kind == BookKind::Markup) {
@@ -151,7 +154,7 @@ bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
             path = newPath;
             m_messages.show(QStringLiteral("'") + GetShortName(path) + QStringLiteral("' has been ")
                                 + (intake == IntakeResult::Copied ? QStringLiteral("copied") : QStringLiteral("moved"))
-                                + QStringLiteral(" to ") + m_session.directories().BooksDirectory,
+                                + QStringLiteral(" to ") + m_context.directories.BooksDirectory,
                             MessageButtons::Ok, ProgramName, HelpContext::OpeningBooks);
         }
     }
@@ -160,8 +163,8 @@ bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
         return false;
     }
 
-    view.setBusy(true);
-    view.UpdateProcessLabel(QStringLiteral("Opening Book"));
+    m_view.setBusy(true);
+    m_view.UpdateProcessLabel(QStringLiteral("Opening Book"));
     if (book.BookIsOpen)
         m_session.CloseCurrentBook(CloseQuestion::DontAsk);
     book.CurrentBookPath = path;
@@ -171,35 +174,35 @@ bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
         book.CurrentShelfIndex = choice.row;
         book.ListedPreferenceFile = choice.preferenceFile;
     } else
-        m_session.pages().BookmarkPosition = 0; // a book from the drive starts at its beginning
-    view.DisableButtons();
+        m_context.pages.BookmarkPosition = 0; // a book from the drive starts at its beginning
+    m_view.DisableButtons();
 
     if (!m_session.LoadBookWithPreferences(path, fileType, ChangeFonts::Yes)) {
         endQuietly();
         m_session.tellWhyBookDidNotOpen(path);
         return false;
     }
-    view.UpdateProcessLabel(QStringLiteral("Getting bookmarks"));
+    m_view.UpdateProcessLabel(QStringLiteral("Getting bookmarks"));
     book.BookIsOpen = true;
-    m_session.bookIndex().clear();
+    m_index.clear();
     m_session.showBookCaption();
 
-    view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
+    m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
     for (Command command : {Command::Close, Command::Search, Command::FullScreen})
-        view.SetButtonState(command, true);
+        m_view.SetButtonState(command, true);
     if (book.BookIsListed) {
         m_session.holdListedBookFile();
-        view.SetButtonState(Command::Add, false);
+        m_view.SetButtonState(Command::Add, false);
         book.IndexIsLoaded = true;
-        view.UpdateProcessLabel(QStringLiteral("Loading index"));
-        m_session.bookIndex().LoadPreviousIndex();
-        view.SetButtonState(Command::Bookmarks, true);
-        view.SetButtonState(Command::Index, true);
+        m_view.UpdateProcessLabel(QStringLiteral("Loading index"));
+        m_index.LoadPreviousIndex();
+        m_view.SetButtonState(Command::Bookmarks, true);
+        m_view.SetButtonState(Command::Index, true);
     } else {
-        view.SetButtonState(Command::Add, true);
+        m_view.SetButtonState(Command::Add, true);
         book.IndexIsLoaded = false;
     }
-    view.notify(Change::Book);
+    m_view.notify(Change::Book);
     endQuietly();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "library/book_kind.h"
 #include "library/bookshelf.h"
 #include "library/file_intake.h"
+#include "library/library_context.h"
 #include "session/session_observer.h"
 
 #include <QString>
@@ -16,9 +17,11 @@
 
 namespace quillon {
 
+class BookIndex;
 class MarkupConverter;
 class MessageBox;
-class ReaderSession;
+class SessionRequests;
+class SessionView;
 class SettingsStore;
 
 // The bookshelf dialog: the book the user chose, or nothing.
@@ -37,8 +40,11 @@ public:
 
 class BookOpener {
 public:
-    BookOpener(ReaderSession& session, Bookshelf& shelf, MarkupConverter& converter, MessageBox& messages,
-               SettingsStore& settings);
+    // The book, its pages, the directories and the file system are reached
+    // through context. session closes the book being read, loads the chosen
+    // one and shows it; the opened book's index is filled through index.
+    BookOpener(LibraryContext& context, SessionView& view, Bookshelf& shelf, MarkupConverter& converter,
+               BookIndex& index, MessageBox& messages, SettingsStore& settings, SessionRequests& session);
 
     // The dialogs that ask the reader; a question without one is left
     // unanswered (no book chosen, the file left where it is).
@@ -68,11 +74,14 @@ private:
     std::optional<QString> convertMarkupBook(const QString& markupPath);
     void endQuietly();
 
-    ReaderSession& m_session;
+    LibraryContext& m_context;
+    SessionView& m_view;
     Bookshelf& m_shelf;
     MarkupConverter& m_converter;
+    BookIndex& m_index;
     MessageBox& m_messages;
     SettingsStore& m_settings;
+    SessionRequests& m_session;
     BookshelfDialog* m_shelfDialog = nullptr;
     MoveCopyDialog* m_moveCopy = nullptr;
 };

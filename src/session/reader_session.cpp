@@ -20,11 +20,14 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_context{m_directories, m_platform.fileSystem, m_shelf, m_book, m_pages, m_font, m_bookmarks}
     , m_pageDisplay(m_pages, m_book, m_view, m_platform.eventPump)
     , m_pagination(m_pages, m_font, m_view, m_pageDisplay, m_platform.eventPump, m_platform.fileSystem)
-    , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog, m_view)
+    , m_bookshelf(m_context, m_index, m_platform.messageBox, m_platform.openFileDialog,
+                  [this](ShelfChange change) { shelfChanged(change); })
     , m_markupConverter(m_platform.fileSystem, m_platform.messageBox, m_platform.eventPump,
                         [this](const QString& caption) { showConversionProgress(caption); })
-    , m_opener(*this, m_bookshelf, m_markupConverter, m_platform.messageBox, m_platform.settingsStore)
-    , m_bookIndex(*this)
+    , m_bookIndex(m_index, m_context, m_view, m_pageDisplay, m_platform.messageBox, m_platform.inputBox,
+                  m_platform.eventPump, *this)
+    , m_opener(m_context, m_view, m_bookshelf, m_markupConverter, m_bookIndex, m_platform.messageBox,
+               m_platform.settingsStore, *this)
     , m_fullScreen(*this)
     , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
     , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
@@ -170,6 +173,7 @@ bool ReaderSession::LoadBookWithPreferences(const QString& path, qint16 fileType
     // then the index list loaded from the file stands for them.
     m_book.IndexWords.clear();
     m_bookmarkList.placeBookmarks();
+    tellUnits(fonts == ChangeFonts::Yes ? &BookLifecycle::bookOpened : &BookLifecycle::bookPaginated);
     return true;
 }
 
@@ -436,13 +440,9 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     m_book.BookIsOpen = false;
     m_book.ReadingPositionCleared = false;
     m_preferenceHold.reset();
-    m_fullScreen.bookClosed();
-    m_pagination.forgetKeptPages();
+    tellUnits(&BookLifecycle::bookClosed);
     m_carriedPlace = -1;
-    m_bookmarkList.bookClosed();
-    m_search.bookClosed();
     m_book.IndexWords.clear();
-    m_bookIndex.clear();
     m_view.notify(Change::Book | Change::Pages);
     return true;
 }
@@ -485,6 +485,22 @@ void ReaderSession::showListedBook(const QString& title)
     m_view.setBookCaption(title);
     m_view.notify(Change::Book | Change::Shelf);
     m_view.EnableButtons();
+}
+
+void ReaderSession::shelfChanged(ShelfChange change)
+{
+    Changes changes;
+    if (change.rows)
+        changes |= Change::Shelf;
+    if (change.bookListing)
+        changes |= Change::Book;
+    m_view.notify(changes);
+}
+
+void ReaderSession::tellUnits(void (BookLifecycle::*event)())
+{
+    for (BookLifecycle* unit : m_units)
+        (unit->*event)();
 }
 
 void ReaderSession::showConversionProgress(const QString& caption)

@@ -25,20 +25,23 @@
 #include "search/text_search.h"
 #include "session/commands.h"
 #include "session/full_screen_reading.h"
+#include "session/book_lifecycle.h"
 #include "session/open_book.h"
 #include "platform/file_system.h"
+#include "session/session_requests.h"
 #include "session/session_view.h"
 #include "session/start_stop.h"
 
 #include <QObject>
 #include <QString>
 
+#include <array>
+
 namespace quillon {
 
-// Whether closing a book asks "Close the current book?" first.
-enum class CloseQuestion { Ask, DontAsk };
-
-class ReaderSession {
+// The session is what its units ask things of (SessionRequests); it builds
+// them with only the state and services each one uses.
+class ReaderSession : public SessionRequests {
 public:
     // platform's services must outlive the session. defaultProgramDirectory
     // is where a first run puts the program's files.
@@ -67,13 +70,13 @@ public:
     // Closes the book being read, asking first when question says so. A
     // listed book's place and preferences are written. False when the
     // reader answered No.
-    bool CloseCurrentBook(CloseQuestion question);
+    bool CloseCurrentBook(CloseQuestion question) override;
     // The Close command and the closing of the program: closes the open book
     // unless a load runs, then sets the commands for no book. False when
     // nothing was closed.
     bool closeBook(CloseQuestion question);
     // Puts the open book on the shelf under a title the reader gives.
-    AddToShelfResult addToShelf();
+    AddToShelfResult addToShelf() override;
     // Asks "Quit?"; on Yes closes the open book, saves the display font and
     // lets go of the pages, and the program may end.
     bool mayEndProgram();
@@ -118,11 +121,11 @@ public:
     void repaginateKeepingPlace();
     // Paginates again and shows the spread that holds the character at
     // bookOffset in the book text. Only while no long work runs.
-    void repaginateShowing(qint64 bookOffset);
+    void repaginateShowing(qint64 bookOffset) override;
     // Where the reader is, in book text: the first character of the left
     // page, or the place the last re-pagination showed while the reader has
     // not turned away from its spread.
-    qint64 readingPlace() const;
+    qint64 readingPlace() const override;
     // The Full Screen command, and Escape in the full-screen window: the
     // other window reads from now on, at the same place. Asked for while
     // long work runs, the switch is carried out once, after it.
@@ -131,25 +134,25 @@ public:
     // Opens the book file with its preferences when it is listed (with
     // ChangeFonts::Yes its stored font becomes the display font) and
     // paginates it. True when it was loaded and is shown.
-    bool LoadBookWithPreferences(const QString& path, qint16 fileType, ChangeFonts fonts);
+    bool LoadBookWithPreferences(const QString& path, qint16 fileType, ChangeFonts fonts) override;
     // The window caption for the book being read: its shelf title, blanks
     // removed, or its path when it is not listed or the title is empty.
     QString bookCaption() const;
     // Shows the caption of the book being read.
-    void showBookCaption();
+    void showBookCaption() override;
     // Marks the open listed book's preference file as in use until the book
     // is closed, so that no other Quillon gives its name to another book.
-    void holdListedBookFile();
+    void holdListedBookFile() override;
     // Tells the reader why the book at path could not be opened, and takes
     // the load's progress off the page label.
-    void tellWhyBookDidNotOpen(const QString& path);
+    void tellWhyBookDidNotOpen(const QString& path) override;
 
     // True while a load or the index's search for pages runs: commands
     // that would change the pages wait or are refused.
-    bool longWorkRunning() const { return m_pages.LoadRunning || m_index.Updating; }
+    bool longWorkRunning() const override { return m_pages.LoadRunning || m_index.Updating; }
     // Runs, from the event loop, a re-pagination asked for while long work
     // ran, or one for a page size that changed during a load.
-    void runWaitingWork();
+    void runWaitingWork() override;
 
     // State.
     const BookState& book() const { return m_book; }
@@ -180,7 +183,6 @@ public:
     Bookshelf& bookshelf() { return m_bookshelf; }
     BookOpener& opener() { return m_opener; }
     BookIndex& bookIndex() { return m_bookIndex; }
-    const Platform& platform() const { return m_platform; }
     TextSearch& search() { return m_search; }
     BookmarkList& bookmarkList() { return m_bookmarkList; }
 
@@ -208,6 +210,10 @@ private:
     void showListedBook(const QString& title);
     // A caption of the markup conversion's progress, on the page label.
     void showConversionProgress(const QString& caption);
+    // What the bookshelf changed, passed on to the windows.
+    void shelfChanged(ShelfChange change);
+    // Tells every unit on the lifecycle list, in its order.
+    void tellUnits(void (BookLifecycle::*event)());
 
     Platform m_platform;
     QString m_defaultProgramDirectory;
@@ -227,11 +233,20 @@ private:
     Pagination m_pagination;
     Bookshelf m_bookshelf;
     MarkupConverter m_markupConverter;
-    BookOpener m_opener;
     BookIndex m_bookIndex;
+    BookOpener m_opener;
     FullScreenReading m_fullScreen;
     TextSearch m_search;
     BookmarkList m_bookmarkList;
+    // The units that keep something of the open book, in the order they
+    // hear of its life: on a close, full-screen reading ends, the pages kept
+    // from earlier paginations go, then the bookmarks, the strings found and
+    // the index. Units whose class is no BookLifecycle take part through a
+    // hook.
+    OnBookClosed m_fullScreenEnds{[this] { m_fullScreen.bookClosed(); }};
+    OnBookClosed m_keptPagesGo{[this] { m_pagination.forgetKeptPages(); }};
+    const std::array<BookLifecycle*, 5> m_units{&m_fullScreenEnds, &m_keptPagesGo, &m_bookmarkList, &m_search,
+                                                &m_bookIndex};
 
     Waiting m_waiting = Waiting::Nothing;
     std::unique_ptr<FileSystem::Hold> m_preferenceHold;
