@@ -55,9 +55,8 @@ void QuillonApp::runCommand(Command command)
         EndProgram();
         break;
     case Command::Index:
-        // The index dialog is shown with this caption, at its normal size,
-        // in the middle of the screen.
-        m_indexCaption = m_session.indexCaption();
+        // The index dialog comes up under the book's caption, at its normal
+        // size, in the middle of the screen.
         m_indexForm.showIndex();
         break;
     case Command::FullScreen:

@@ -55,9 +55,6 @@ public:
     // Closes the main window, which asks "Quit?"; always false.
     bool EndProgram();
 
-    // The caption the index dialog got when it was last asked for.
-    QString indexCaption() const { return m_indexCaption; }
-
     ReaderSession& session() { return m_session; }
     BookMain& mainWindow() { return m_window; }
     BookListForm& bookListForm() { return m_bookListForm; }
@@ -90,7 +87,6 @@ private:
     FullScreenForm m_fullScreenForm;
     FindForm m_findForm;
     BookmarkForm m_bookmarkForm;
-    QString m_indexCaption;
     QString m_handedBook;
     QTimer m_handedBookRetry;
 };
