@@ -264,7 +264,9 @@ void BookMain::sizeChanged(const QSize& size)
     if (size == m_laidOutSize)
         return;
     ArrangeMainWindow(KeepVisible::No);
-    m_resizeTimer.start();
+    m_settlePending = true;
+    if (m_settling == SizeSettling::AfterQuiet)
+        m_resizeTimer.start();
     // A size the book has pages for (the window maximised or restored again,
     // shown again after full screen) shows them at once. At any other size
     // the pages no longer fit; they come back once the size settles.
@@ -281,8 +283,28 @@ void BookMain::sizeChanged(const QSize& size)
     });
 }
 
+void BookMain::setSizeSettling(SizeSettling settling)
+{
+    m_settling = settling;
+    if (settling == SizeSettling::OnRequest)
+        m_resizeTimer.stop();
+    else if (m_settlePending)
+        m_resizeTimer.start();
+}
+
+void BookMain::settleSizeNow()
+{
+    if (!m_settlePending)
+        return;
+    m_resizeTimer.stop();
+    sizeSettled();
+}
+
 void BookMain::sizeSettled()
 {
+    // Cleared first: settling lets events through, and a size change among
+    // them waits to settle again.
+    m_settlePending = false;
     // Centred once the size has settled, not during a drag of the window's
     // edge, where it would fight the window manager.
     if (centresAfterSizeChange(windowState()))
@@ -435,6 +457,7 @@ void BookMain::closeEvent(QCloseEvent* event)
         return;
     }
     m_resizeTimer.stop();
+    m_settlePending = false;
     m_toolHelp->ToolTimer().stop();
     event->accept();
     emit programEnding();
