@@ -121,7 +121,8 @@ private:
     // The wheel over a page turns spreads. True when it was over a page.
     bool turnByWheel(QObject* watched, QEvent* event);
 
-    ReaderSession& m_session;
+    ReaderSession& m_session; // for commands
+    const ReaderSession& m_state; // the same session, read only
     QList<QAction*> m_actions; // one per command, in the order of Command
 
     QWidget* m_central = nullptr;

@@ -301,7 +301,9 @@ TEST_F(StartStopTest, SettingsRoundTripGreetsOnce)
 
     // A font changed during the run is stored at its end, without greeting.
     QuillonApp& third = startRun();
-    third.displayFont().size = 9.75;
+    DisplayFont font = third.displayFont();
+    font.size = 9.75;
+    third.session().setDisplayFont(font);
     m_platform.messageBox.queueAnswer(MessageAnswer::Yes);
     EXPECT_TRUE(third.mainWindow().close());
     EXPECT_EQ(m_platform.messageBox.calls, QList<ShownMessage>{quitQuestion});
