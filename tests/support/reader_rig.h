@@ -46,9 +46,9 @@ public:
     }
 };
 
-// Setting a session's state up for a test. Each goes through the session,
-// so that its observers (the windows) hear of the change as they would of
-// the real one.
+// Setting a session's state up for a test. Each helper makes the change
+// through the session's commands or has the session tell its observers (the
+// windows) of it, as the real change would.
 
 // The open book's flags and page count as the command rules read them, for
 // tests of what the windows make of each state; no book is loaded.
