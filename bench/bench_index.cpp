@@ -1,6 +1,5 @@
 #include "bench_index.h"
 
-#include "index/index_entry.h"
 #include "platform/scripted_platform.h"
 #include "session/reader_session.h"
 
@@ -11,10 +10,10 @@ namespace quillon::bench {
 
 void listIndexWords(ReaderSession& session, const QStringList& words)
 {
-    QStringList placeholders;
+    // As the reader adds a word selected on a page: the index's own
+    // command, which tells the windows of each new entry.
     for (const QString& word : words)
-        insertIndexLine(placeholders, word + IndexLineSeparator);
-    session.index().IndexList = placeholders;
+        session.bookIndex().BackGroundAddAWord(word);
 }
 
 IndexRun updateIndexOfFile(const QString& path, const QSizeF& page, const QFont& font, const QStringList& words)

@@ -12,8 +12,8 @@ class ReaderSession;
 
 namespace quillon::bench {
 
-// Lists the words in the open book's index, each without pages yet: Update
-// All finds them.
+// Lists the words in the open book's index with their pages, as the reader
+// adds them one by one; Update All then finds them all anew.
 void listIndexWords(ReaderSession& session, const QStringList& words);
 
 struct IndexRun {

@@ -6,6 +6,7 @@
 // same; a second rewrite and an index replacement must change nothing; a
 // summary must read back as saved.
 #include "fuzz_check.h"
+#include "library_world.h"
 
 #include "library/directory_setup.h"
 #include "library/line_file.h"
@@ -24,7 +25,7 @@ using namespace quillon;
 const QStringList Markers{"Notes:", "Notes End:", "Index words:", "Index End:", "BTones:",
                           "BTones End:"};
 
-struct World {
+struct World : test::LibraryWorld<QtFileSystem> {
     World()
     {
         setDataDirectory(directories, directory.path());
@@ -52,14 +53,6 @@ struct World {
     }
 
     QTemporaryDir directory{fuzz::scratchDirectoryTemplate()};
-    Directories directories;
-    QtFileSystem fileSystem;
-    ShelfState shelf;
-    BookState book;
-    PageState pages;
-    DisplayFont font;
-    BookmarkState bookmarks;
-    LibraryContext context{directories, fileSystem, shelf, book, pages, font, bookmarks};
     QString path;
 };
 

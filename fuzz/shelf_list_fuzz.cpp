@@ -3,6 +3,7 @@
 // line; after the unlisting the list must load as it did at first, with its
 // header lines and every entry beyond the table still in the file.
 #include "fuzz_check.h"
+#include "library_world.h"
 
 #include "library/directory_setup.h"
 #include "library/line_file.h"
@@ -19,7 +20,7 @@ namespace {
 
 using namespace quillon;
 
-struct World {
+struct World : test::LibraryWorld<QtFileSystem> {
     World()
     {
         setDataDirectory(directories, directory.path());
@@ -36,14 +37,6 @@ struct World {
     }
 
     QTemporaryDir directory{fuzz::scratchDirectoryTemplate()};
-    Directories directories;
-    QtFileSystem fileSystem;
-    ShelfState shelf;
-    BookState book;
-    PageState pages;
-    DisplayFont font;
-    BookmarkState bookmarks;
-    LibraryContext context{directories, fileSystem, shelf, book, pages, font, bookmarks};
 };
 
 World& world()

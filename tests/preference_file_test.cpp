@@ -2,6 +2,7 @@
 // rewritten file, every quirk of the reader, the escape of text that would
 // break the line format, files in older or damaged layouts rewritten without
 // loss, and rewrites interrupted at each step.
+#include "library_world.h"
 #include "test_support.h"
 
 #include "library/directory_setup.h"
@@ -71,7 +72,7 @@ QByteArray currentLayout(std::initializer_list<const char*> notes,
     return bytes;
 }
 
-class PreferenceFileTest : public ::testing::Test {
+class PreferenceFileTest : public ::testing::Test, protected test::LibraryWorld<FaultyFileSystem> {
 protected:
     void SetUp() override
     {
@@ -123,14 +124,6 @@ protected:
     }
 
     QTemporaryDir m_directory;
-    Directories directories;
-    FaultyFileSystem fileSystem;
-    ShelfState shelf;
-    BookState book;
-    PageState pages;
-    DisplayFont font;
-    BookmarkState bookmarks;
-    LibraryContext context{directories, fileSystem, shelf, book, pages, font, bookmarks};
 };
 
 // --- Writing -------------------------------------------------------------
@@ -750,7 +743,7 @@ TEST_F(PreferenceFileTest, ARewriteThatFailsAtAnyStepLeavesTheOldFileIntact)
 TEST_F(PreferenceFileTest, ARewriteOnDiskUsesNoSharedScratchFile)
 {
     QtFileSystem disk;
-    LibraryContext onDisk{directories, disk, shelf, book, pages, font, bookmarks};
+    LibraryContext onDisk = contextOver(disk);
     writePreferences(golden("before_rewrite.prf"));
     ASSERT_TRUE(QDir().mkpath(directories.TempFilePath));
 

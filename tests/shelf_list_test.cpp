@@ -1,6 +1,7 @@
 // Tests of the bookshelf list file and of putting a book on the shelf: the
 // exact bytes of a first list, an append and an unlisting rewrite, reading
 // damaged lists, the limit of the shelf table, and interrupted rewrites.
+#include "library_world.h"
 #include "test_support.h"
 
 #include "library/directory_setup.h"
@@ -57,7 +58,7 @@ QByteArray listOf(int count)
     return crlf(lines);
 }
 
-class ShelfListTest : public ::testing::Test {
+class ShelfListTest : public ::testing::Test, protected test::LibraryWorld<FaultyFileSystem> {
 protected:
     void SetUp() override
     {
@@ -96,14 +97,6 @@ protected:
     }
 
     QTemporaryDir m_directory;
-    Directories directories;
-    FaultyFileSystem fileSystem;
-    ShelfState shelf;
-    BookState book;
-    PageState pages;
-    DisplayFont font;
-    BookmarkState bookmarks;
-    LibraryContext context{directories, fileSystem, shelf, book, pages, font, bookmarks};
     ScriptedInputBox inputBox;
     ScriptedMessageBox messageBox;
     AddToShelfSteps steps;

@@ -31,6 +31,7 @@ namespace quillon {
 BookMain::BookMain(ReaderSession& session, QWidget* parent)
     : QMainWindow(parent)
     , m_session(session)
+    , m_state(session)
 {
     m_central = new QWidget(this);
     m_central->setMouseTracking(true);
@@ -264,11 +265,13 @@ void BookMain::sizeChanged(const QSize& size)
     if (size == m_laidOutSize)
         return;
     ArrangeMainWindow(KeepVisible::No);
-    m_resizeTimer.start();
+    m_settlePending = true;
+    if (m_settling == SizeSettling::AfterQuiet)
+        m_resizeTimer.start();
     // A size the book has pages for (the window maximised or restored again,
     // shown again after full screen) shows them at once. At any other size
     // the pages no longer fit; they come back once the size settles.
-    if (!m_session.mainPagesAtHand()) {
+    if (!m_state.mainPagesAtHand()) {
         m_session.pageSizeChanging();
         return;
     }
@@ -276,13 +279,33 @@ void BookMain::sizeChanged(const QSize& size)
     // through, and the window's layout may be in the middle of moving its
     // widgets.
     QTimer::singleShot(0, this, [this] {
-        if (m_session.mainPagesAtHand())
+        if (m_state.mainPagesAtHand())
             m_session.pageSizeSettled();
     });
 }
 
+void BookMain::setSizeSettling(SizeSettling settling)
+{
+    m_settling = settling;
+    if (settling == SizeSettling::OnRequest)
+        m_resizeTimer.stop();
+    else if (m_settlePending)
+        m_resizeTimer.start();
+}
+
+void BookMain::settleSizeNow()
+{
+    if (!m_settlePending)
+        return;
+    m_resizeTimer.stop();
+    sizeSettled();
+}
+
 void BookMain::sizeSettled()
 {
+    // Cleared first: settling lets events through, and a size change among
+    // them waits to settle again.
+    m_settlePending = false;
     // Centred once the size has settled, not during a drag of the window's
     // edge, where it would fight the window manager.
     if (centresAfterSizeChange(windowState()))
@@ -349,14 +372,14 @@ void BookMain::sessionChanged(Changes changes)
     if (changes & Change::Navigation)
         showNavigation();
     if (changes & Change::Status)
-        m_currentProcessLabel->setText(m_session.display().status.processLabel);
+        m_currentProcessLabel->setText(m_state.display().status.processLabel);
     if (changes & Change::Busy)
-        setBusyCursor(m_session.display().status.busy);
+        setBusyCursor(m_state.display().status.busy);
     if (changes & Change::Caption)
-        setWindowTitle(m_session.windowCaption());
+        setWindowTitle(m_state.windowCaption());
     if (changes & Change::Font) {
         for (PageView* page : m_page)
-            page->setPageFont(m_session.displayFont().font());
+            page->setPageFont(m_state.displayFont().font());
     }
     if (changes & Change::Commands)
         showCommands();
@@ -367,7 +390,7 @@ void BookMain::sessionChanged(Changes changes)
 void BookMain::showReadingWindow()
 {
     // The main window is hidden while the full-screen window reads.
-    if (m_session.pages().FullScreenMode) {
+    if (m_state.pages().FullScreenMode) {
         hide();
     } else if (m_hasBeenShown) {
         show();
@@ -377,21 +400,21 @@ void BookMain::showReadingWindow()
 
 void BookMain::showPages()
 {
-    const SurfaceState& surface = m_session.display().surface(ReadingWindow::Main);
+    const SurfaceState& surface = m_state.display().surface(ReadingWindow::Main);
     m_page[0]->setText(surface.left);
     m_page[1]->setText(surface.right);
 }
 
 void BookMain::showSelection()
 {
-    const PageSelection& selection = m_session.display().surface(ReadingWindow::Main).selection;
+    const PageSelection& selection = m_state.display().surface(ReadingWindow::Main).selection;
     if (selection.pager == 0 || selection.pager == 1)
         m_page[selection.pager]->select(selection.start, selection.length);
 }
 
 void BookMain::showNavigation()
 {
-    const NavigationState& navigation = m_session.display().surface(ReadingWindow::Main).navigation;
+    const NavigationState& navigation = m_state.display().surface(ReadingWindow::Main).navigation;
     for (int i = 0; i < 2; ++i)
         m_turnPage[i]->setVisible(navigation.turnPageVisible[i]);
     m_pageSlider->setVisible(navigation.sliderVisible);
@@ -401,7 +424,7 @@ void BookMain::showNavigation()
     }
     m_pageLabel->setVisible(navigation.pageLabelVisible);
     // The slider's marker follows the spread on display.
-    m_pageSlider->setPosition(m_session.pages().CurrentPage, m_session.pages().PageCount);
+    m_pageSlider->setPosition(m_state.pages().CurrentPage, m_state.pages().PageCount);
     m_gotoLabel[0]->setVisible(navigation.gotoLabelsVisible);
     m_gotoLabel[1]->setVisible(navigation.gotoLabelsVisible);
     if (m_gotoLabel[1]->text() != navigation.gotoPage) {
@@ -412,11 +435,11 @@ void BookMain::showNavigation()
 
 void BookMain::showCommands()
 {
-    const CommandState& commands = m_session.commands();
+    const CommandState& commands = m_state.commands();
     for (Command command : AllCommands)
         action(command)->setEnabled(commands.isReacting(command));
     m_toolbar->showCommandState(commands);
-    if (m_hasBeenShown && isHidden() && !m_session.pages().FullScreenMode)
+    if (m_hasBeenShown && isHidden() && !m_state.pages().FullScreenMode)
         show();
 }
 
@@ -435,6 +458,7 @@ void BookMain::closeEvent(QCloseEvent* event)
         return;
     }
     m_resizeTimer.stop();
+    m_settlePending = false;
     m_toolHelp->ToolTimer().stop();
     event->accept();
     emit programEnding();

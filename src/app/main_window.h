@@ -46,6 +46,10 @@ public:
     static constexpr int MinimumHeight = 234;
     // A burst of size changes re-paginates once, this long after the last.
     static constexpr int ResizeSettleMs = 150;
+    // How a size change settles: ResizeSettleMs after the last of a burst,
+    // or only when settleSizeNow() is called (tests settle the size there
+    // instead of waiting for the time to run out).
+    enum class SizeSettling { AfterQuiet, OnRequest };
 
     explicit BookMain(ReaderSession& session, QWidget* parent = nullptr);
     ~BookMain() override;
@@ -63,6 +67,12 @@ public:
     // mouse pointing at one.
     void Button_Click(int Index);
     void ShowButton(int WhichButton);
+
+    void setSizeSettling(SizeSettling settling);
+    // Whether a size change waits to settle.
+    bool sizeSettlePending() const { return m_settlePending; }
+    // Settles a size change that waits, at once; nothing when none waits.
+    void settleSizeNow();
 
     Toolbar* toolbar() const { return m_toolbar; }
     ToolHelp& toolHelp() const { return *m_toolHelp; }
@@ -111,7 +121,8 @@ private:
     // The wheel over a page turns spreads. True when it was over a page.
     bool turnByWheel(QObject* watched, QEvent* event);
 
-    ReaderSession& m_session;
+    ReaderSession& m_session; // for commands
+    const ReaderSession& m_state; // the same session, read only
     QList<QAction*> m_actions; // one per command, in the order of Command
 
     QWidget* m_central = nullptr;
@@ -127,6 +138,8 @@ private:
 
     QSize m_laidOutSize; // inner size at the last layout
     QTimer m_resizeTimer;
+    SizeSettling m_settling = SizeSettling::AfterQuiet;
+    bool m_settlePending = false;
     WheelTurns m_wheel;
     bool m_busy = false;
     bool m_hasBeenShown = false;

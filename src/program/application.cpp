@@ -55,14 +55,13 @@ void QuillonApp::runCommand(Command command)
         EndProgram();
         break;
     case Command::Index:
-        // The index dialog is shown with this caption, at its normal size,
-        // in the middle of the screen.
-        m_indexCaption = m_session.indexCaption();
+        // The index dialog comes up under the book's caption, at its normal
+        // size, in the middle of the screen.
         m_indexForm.showIndex();
         break;
     case Command::FullScreen:
         // Full-screen reading covers the screen that holds the main window.
-        if (!m_session.pages().FullScreenMode)
+        if (!m_state.pages().FullScreenMode)
             m_fullScreenForm.coverScreen(m_window.screen());
         m_session.ToggleFullScreen();
         break;
@@ -96,7 +95,7 @@ void QuillonApp::takeHandedBook(const QString& path)
 void QuillonApp::bringToFront()
 {
     // The window that reads, or the dialog the reader has to answer first.
-    QWidget* window = m_session.pages().FullScreenMode ? static_cast<QWidget*>(&m_fullScreenForm) : &m_window;
+    QWidget* window = m_state.pages().FullScreenMode ? static_cast<QWidget*>(&m_fullScreenForm) : &m_window;
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -111,7 +110,7 @@ void QuillonApp::openHandedBookWhenFree()
         return;
     // A dialog's event loop or a load's pumped events may be what runs this:
     // the book waits until the program is back where Open is at hand.
-    if (QApplication::activeModalWidget() || !m_session.commands().isReacting(Command::Open)) {
+    if (QApplication::activeModalWidget() || !m_state.commands().isReacting(Command::Open)) {
         m_handedBookRetry.start();
         return;
     }

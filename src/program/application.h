@@ -55,9 +55,6 @@ public:
     // Closes the main window, which asks "Quit?"; always false.
     bool EndProgram();
 
-    // The caption the index dialog got when it was last asked for.
-    QString indexCaption() const { return m_indexCaption; }
-
     ReaderSession& session() { return m_session; }
     BookMain& mainWindow() { return m_window; }
     BookListForm& bookListForm() { return m_bookListForm; }
@@ -67,14 +64,15 @@ public:
     FindForm& findForm() { return m_findForm; }
     BookmarkForm& bookmarkForm() { return m_bookmarkForm; }
 
-    BookState& book() { return m_session.book(); }
-    PageState& pages() { return m_session.pages(); }
-    DisplayFont& displayFont() { return m_session.displayFont(); }
-    BookmarkState& bookmarks() { return m_session.bookmarks(); }
-    ShelfState& shelf() { return m_session.shelf(); }
-    IndexState& index() { return m_session.index(); }
-    const ProgramNames& names() const { return m_session.names(); }
-    const Directories& directories() const { return m_session.directories(); }
+    // The session's state, read only: it changes by commands alone.
+    const BookState& book() const { return m_state.book(); }
+    const PageState& pages() const { return m_state.pages(); }
+    const DisplayFont& displayFont() const { return m_state.displayFont(); }
+    const BookmarkState& bookmarks() const { return m_state.bookmarks(); }
+    const ShelfState& shelf() const { return m_state.shelf(); }
+    const IndexState& index() const { return m_state.index(); }
+    const ProgramNames& names() const { return m_state.names(); }
+    const Directories& directories() const { return m_state.directories(); }
     PageDisplay& pageDisplay() { return m_session.pageDisplay(); }
 
 private:
@@ -82,6 +80,7 @@ private:
     void openHandedBookWhenFree();
 
     ReaderSession m_session;
+    const ReaderSession& m_state{m_session}; // the same session, read only
     BookMain m_window;
     BookListForm m_bookListForm;
     MoveCopyForm m_moveCopyForm;
@@ -90,7 +89,6 @@ private:
     FullScreenForm m_fullScreenForm;
     FindForm m_findForm;
     BookmarkForm m_bookmarkForm;
-    QString m_indexCaption;
     QString m_handedBook;
     QTimer m_handedBookRetry;
 };

@@ -154,7 +154,8 @@ public:
     // ran, or one for a page size that changed during a load.
     void runWaitingWork() override;
 
-    // State.
+    // State. Windows read it through the const accessors and change it
+    // only by commands; the writable ones are the session's units' own.
     const BookState& book() const { return m_book; }
     BookState& book() { return m_book; }
     PageState& pages() { return m_pages; }
@@ -164,6 +165,7 @@ public:
     // Makes font the display font of every page.
     void setDisplayFont(const DisplayFont& font);
     BookmarkState& bookmarks() { return m_bookmarks; }
+    const BookmarkState& bookmarks() const { return m_bookmarks; }
     ShelfState& shelf() { return m_shelf; }
     IndexState& index() { return m_index; }
     const ShelfState& shelf() const { return m_shelf; }

@@ -8,6 +8,29 @@
 
 namespace quillon::test {
 
+void setBookFlags(ReaderSession& session, const BookFlags& flags)
+{
+    BookState& book = session.book();
+    book.BookIsOpen = flags.open;
+    book.BookIsListed = flags.listed;
+    book.IndexIsLoaded = flags.indexLoaded;
+    session.pages().PageCount = flags.pageCount;
+    session.view().notify(Change::Book | Change::Pages);
+}
+
+void setLoadRunning(ReaderSession& session, bool running)
+{
+    session.pages().LoadRunning = running;
+    session.view().notify(Change::Busy);
+}
+
+bool addBookmark(ReaderSession& session, ScriptedInputBox& input, const QString& name, qint32 page,
+                 qint32 position)
+{
+    input.queueAnswer(name);
+    return session.bookmarkList().AddToBookmarkList(page, position);
+}
+
 ReaderRig::ReaderRig()
     : ReaderRig(QString())
 {
@@ -53,6 +76,7 @@ void ReaderRig::openPages(const QStringList& bookTexts)
         pages.PageArray.append(storedPageText(bookTexts.at(i), pages.SpaceString, qint32(i) + 1));
     pages.PageCount = qint16(pages.PageArray.size());
     book.BookIsOpen = true;
+    session.view().notify(Change::Book | Change::Pages);
     display.showSpreadOf(1);
 }
 

@@ -46,6 +46,26 @@ public:
     }
 };
 
+// Setting a session's state up for a test. Each helper makes the change
+// through the session's commands or has the session tell its observers (the
+// windows) of it, as the real change would.
+
+// The open book's flags and page count as the command rules read them, for
+// tests of what the windows make of each state; no book is loaded.
+struct BookFlags {
+    bool open = false;
+    bool listed = false;
+    bool indexLoaded = false;
+    qint16 pageCount = 0;
+};
+void setBookFlags(ReaderSession& session, const BookFlags& flags);
+// Marks a load as running, or as over, as a load does at its start and end.
+void setLoadRunning(ReaderSession& session, bool running);
+// Adds a bookmark for page at character position through the bookmark
+// list, answering its question for the name with name. True when added.
+bool addBookmark(ReaderSession& session, ScriptedInputBox& input, const QString& name, qint32 page,
+                 qint32 position);
+
 struct ReaderRig {
     // A started session whose pages are 360 pixels wide and 20 lines of
     // book text high in DejaVu Sans 10.

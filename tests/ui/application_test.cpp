@@ -98,7 +98,7 @@ TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookm
     m_app.session().bookIndex().BackGroundAddAWord(word);
     ASSERT_EQ(m_app.index().IndexList.size(), 1);
     const QString indexLine = m_app.index().IndexList[0];
-    m_app.bookmarks().Bookmarks = {BookmarkRecord{120, 1, QStringLiteral("note"), QStringLiteral("Start")}};
+    ASSERT_TRUE(test::addBookmark(m_app.session(), m_platform.inputBox, QStringLiteral("Start"), 1, 120));
     for (int turn = 0; turn < 3; ++turn)
         QTest::keyClick(window().page(0), Qt::Key_PageDown);
     ASSERT_EQ(m_app.pages().CurrentPage, 7);
@@ -132,9 +132,10 @@ TEST_F(ApplicationTest, ShelvedBookReopensWhereItWasLeftWithItsFontIndexAndBookm
 TEST_F(ApplicationTest, TheBooksFontComesBackWithIt)
 {
     const QString source = elsewhere(QStringLiteral("fonts.txt"));
-    m_app.displayFont().name = QStringLiteral("DejaVu Serif");
-    m_app.displayFont().size = 11;
-    m_app.session().setDisplayFont(m_app.displayFont());
+    DisplayFont font = m_app.displayFont();
+    font.name = QStringLiteral("DejaVu Serif");
+    font.size = 11;
+    m_app.session().setDisplayFont(font);
     ASSERT_TRUE(m_app.openBook(source)); // Leave: read where it is
     m_platform.inputBox.queueAnswer(QStringLiteral("Fonts"));
     click(AddElement);
@@ -142,9 +143,9 @@ TEST_F(ApplicationTest, TheBooksFontComesBackWithIt)
     click(CloseElement);
 
     // Another font meanwhile; the book brings its own back to the pages.
-    m_app.displayFont().name = QStringLiteral("DejaVu Sans");
-    m_app.displayFont().size = 14;
-    m_app.session().setDisplayFont(m_app.displayFont());
+    font.name = QStringLiteral("DejaVu Sans");
+    font.size = 14;
+    m_app.session().setDisplayFont(font);
     m_shelfDialog.queue([](Bookshelf& shelf) { return shelf.OpeningAFile(0); });
     click(OpenElement);
     ASSERT_TRUE(m_app.book().BookIsOpen);

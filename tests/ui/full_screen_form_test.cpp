@@ -56,7 +56,7 @@ protected:
 
     BookMain& window() { return m_app.mainWindow(); }
     FullScreenForm& form() { return m_app.fullScreenForm(); }
-    PageState& pages() { return m_app.pages(); }
+    const PageState& pages() const { return m_app.pages(); }
 
     // F11 in the main window, and the full-screen window is the active one.
     void enterFullScreen()

@@ -122,6 +122,16 @@ protected:
         // Long work lets the window handle its events, as the real pump does.
         m_platform.eventPump.onProcess = [] { QCoreApplication::processEvents(); };
         ASSERT_TRUE(test::startProgram(m_app));
+        // The tests say when a size change settles; no test waits for it.
+        window().setSizeSettling(BookMain::SizeSettling::OnRequest);
+        settleSize();
+    }
+
+    // Lets the size events of a resize arrive, then settles the size.
+    void settleSize()
+    {
+        QApplication::processEvents();
+        window().settleSizeNow();
     }
 
     BookMain& window() { return m_app.mainWindow(); }
@@ -315,6 +325,10 @@ TEST_F(MainWindowTest, NormalWindowIsCentredOnTheScreen)
     for (const QSize& size : sizes) {
         window().move(3, 4);
         window().resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(window().sizeSettlePending());
+        EXPECT_EQ(window().pos(), QPoint(3, 4)); // not while the size changes
+        window().settleSizeNow();
         ASSERT_TRUE(waitFor([&] { return window().pos() != QPoint(3, 4); }));
         EXPECT_EQ(window().pos(), centredPosition(screen, window().frameGeometry().size()));
         const QRect frame = window().frameGeometry();
@@ -364,7 +378,10 @@ TEST_F(MainWindowTest, MaximisedWindowIsNotCentred)
     QApplication::processEvents();
     const QPoint corner = window().pos();
     const QSize size = window().size();
-    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    ASSERT_TRUE(window().sizeSettlePending());
+    window().settleSizeNow();
+    QApplication::processEvents();
+    EXPECT_FALSE(window().sizeSettlePending());
     EXPECT_EQ(window().pos(), corner);
     EXPECT_EQ(window().page(1)->geometry().right() + 1, (size.width() + 1) / 2 + 7 + (size.width() + 1) / 2 - 13);
 }
@@ -550,8 +567,11 @@ TEST_F(MainWindowTest, ResizeBurstRepaginatesOnceAndKeepsPlace)
     EXPECT_EQ(repaginations, 0);
     EXPECT_TRUE(window().page(0)->text().isEmpty());
 
-    ASSERT_TRUE(waitFor([&] { return repaginations > 0; }));
-    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    ASSERT_TRUE(window().sizeSettlePending());
+    window().settleSizeNow();
+    ASSERT_TRUE(waitFor([&] { return repaginations > 0 && !m_app.session().longWorkRunning(); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(window().sizeSettlePending());
     EXPECT_EQ(repaginations, 1);
     EXPECT_LT(m_app.pages().AllowableLines, linesBefore);
     EXPECT_GT(pageCount(), 6);
@@ -573,7 +593,10 @@ TEST_F(MainWindowTest, ResizeBackToSameSizeDoesNotRepaginate)
 
     window().resize(700, 500);
     window().resize(800, 600);
-    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    QApplication::processEvents();
+    ASSERT_TRUE(window().sizeSettlePending());
+    window().settleSizeNow();
+    QApplication::processEvents();
     EXPECT_EQ(repaginations, 0);
     EXPECT_EQ(left(), 3);
     EXPECT_EQ(right(), 4);
@@ -589,6 +612,7 @@ TEST_F(MainWindowTest, SizesWithPagesShowTheirSpreadAtOnce)
     m_app.pageDisplay().showSpreadOf(3);
     const QString place = firstBookLine(window().page(0));
     window().resize(700, 450);
+    settleSize();
     ASSERT_TRUE(waitFor([&] { return !window().page(0)->text().isEmpty(); }));
     const qint16 smallerPages = pageCount();
     ASSERT_GT(smallerPages, 6);
@@ -654,8 +678,9 @@ TEST_F(MainWindowTest, ToolbarStaysStillDuringLoadsAndRepaginations)
         QCoreApplication::processEvents();
     };
     window().resize(700, 500);
+    settleSize();
     ASSERT_TRUE(waitFor([&] { return !looksDuringWork.isEmpty() && !m_app.pages().LoadRunning; }));
-    QTest::qWait(2 * BookMain::ResizeSettleMs);
+    EXPECT_FALSE(window().sizeSettlePending());
     for (const QString& looks : std::as_const(looksDuringWork))
         EXPECT_EQ(looks.first(10).count(u'E'), 0) << looks.toStdString();
     EXPECT_TRUE(commands.isEmpty());
@@ -698,7 +723,9 @@ TEST_F(MainWindowTest, SameSizeChangesNothing)
     QResizeEvent same(window().centralWidget()->size(), window().centralWidget()->size());
     QApplication::sendEvent(window().centralWidget(), &same);
     window().resize(window().size());
-    QTest::qWait(3 * BookMain::ResizeSettleMs);
+    QApplication::processEvents();
+    // No size change waits to settle, so nothing is to come.
+    EXPECT_FALSE(window().sizeSettlePending());
     EXPECT_EQ(window().page(0)->text(), left);
     EXPECT_EQ(repaginations, 0);
     EXPECT_TRUE(window().turnPage(0)->isVisible());
@@ -725,6 +752,7 @@ TEST_P(SizeAroundLoadTest, PagesAreCutForTheSizeTheWindowEndsAt)
     const QSize maximised(1000, 740);
     window().resize(600, 450);
     ASSERT_TRUE(waitFor([&] { return window().centralWidget()->size() == QSize(600, 450); }));
+    settleSize();
     // Every load measures its pages, so each takes its event pumps.
     m_app.session().pagination().setPageBreakCacheDirectory(QString());
     test::BookShape shape;
@@ -745,19 +773,20 @@ TEST_P(SizeAroundLoadTest, PagesAreCutForTheSizeTheWindowEndsAt)
             if (loadPumps == 1 && (when == SizeArrives::AtItsFirstPump || when == SizeArrives::AtEveryPump)) {
                 if (when == SizeArrives::AtItsFirstPump)
                     window().resize(maximised);
-                QTest::qWait(2 * BookMain::ResizeSettleMs);
+                settleSize();
             }
         } else if (when == SizeArrives::AsPagesGoOnShow && loadPumps > 0 && pages.PageCount > 0
                    && !m_app.book().BookIsOpen && !shownPump) {
             shownPump = true;
             window().resize(maximised);
-            QTest::qWait(2 * BookMain::ResizeSettleMs);
+            settleSize();
         }
         QCoreApplication::processEvents();
     };
     if (when == SizeArrives::BeforeTheLoad) {
         window().resize(maximised);
         ASSERT_TRUE(waitFor([&] { return window().centralWidget()->size() == maximised; }));
+        settleSize();
     }
     // As the program opens it: from the event loop, once the window is up.
     bool opened = false;
@@ -774,9 +803,14 @@ TEST_P(SizeAroundLoadTest, PagesAreCutForTheSizeTheWindowEndsAt)
         return !m_app.session().longWorkRunning() && !window().page(0)->text().isEmpty()
             && !QApplication::overrideCursor();
     };
+    settleSize();
     ASSERT_TRUE(waitFor(settled, 20000));
-    QTest::qWait(3 * BookMain::ResizeSettleMs);
-    ASSERT_TRUE(waitFor(settled, 20000));
+    // Work the settle or the load left queued runs from the event loop.
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+        ASSERT_TRUE(waitFor(settled, 20000));
+    }
+    EXPECT_FALSE(window().sizeSettlePending());
     const QSizeF page(window().page(2)->size());
     if (when != SizeArrives::AtEveryPump) {
         EXPECT_EQ(window().centralWidget()->size(), maximised);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 void PrintTo(const QString& text, std::ostream* out)
@@ -300,7 +301,9 @@ TEST_F(StartStopTest, SettingsRoundTripGreetsOnce)
 
     // A font changed during the run is stored at its end, without greeting.
     QuillonApp& third = startRun();
-    third.displayFont().size = 9.75;
+    DisplayFont font = third.displayFont();
+    font.size = 9.75;
+    third.session().setDisplayFont(font);
     m_platform.messageBox.queueAnswer(MessageAnswer::Yes);
     EXPECT_TRUE(third.mainWindow().close());
     EXPECT_EQ(m_platform.messageBox.calls, QList<ShownMessage>{quitQuestion});
@@ -363,30 +366,65 @@ TEST_F(StartStopTest, ExitButtonAsksQuit)
     EXPECT_FALSE(app.EndProgram());
 }
 
-// The commands whose windows are still to come, and a font dialog closed
-// without a change, change nothing that can be seen.
-TEST_F(StartStopTest, StubCommandsChangeNothingVisible)
+// With a book open that is not on the shelf, Bookmarks and Index are
+// greyed: their buttons run nothing and bring up no dialog. Font asks the
+// font dialog; cancelled, it leaves the font and the pages as they were.
+// String Search brings up its dialog over the window, which stays as it
+// was. Run directly, Index shows its dialog under the book's caption.
+TEST_F(StartStopTest, ToolbarCommandsOfAnUnlistedBook)
 {
     QuillonApp& app = startRun();
     ASSERT_TRUE(app.openBook(writeBook(200)));
-    const QString caption = app.mainWindow().windowTitle();
-    const QString left = app.mainWindow().page(0)->text();
+    BookMain& window = app.mainWindow();
+    QList<Command> ran;
+    QObject::connect(&window, &BookMain::commandTriggered, &window, [&](Command command) { ran.append(command); });
+    const QString caption = window.windowTitle();
+    const QString left = window.page(0)->text();
+    const DisplayFont font = app.displayFont();
     const QString looks = toolbarLooks();
-    for (int element : {BookmarksElement, IndexElement, FontElement, StringSearchElement}) {
-        SCOPED_TRACE(element);
-        app.mainWindow().Button_Click(element);
-        EXPECT_TRUE(app.mainWindow().isVisible());
-        EXPECT_EQ(app.mainWindow().windowTitle(), caption);
-        EXPECT_EQ(app.mainWindow().page(0)->text(), left);
+    ASSERT_EQ(looks, QStringLiteral("EEEGGEEEEEE"));
+
+    struct Row {
+        int element;
+        std::optional<Command> runs; // none: greyed, nothing runs
+        QWidget* dialog;             // the dialog that comes up, or null
+        qsizetype fontDialogCalls;   // after the click
+    };
+    const Row rows[] = {
+        {BookmarksElement, std::nullopt, nullptr, 0},
+        {IndexElement, std::nullopt, nullptr, 0},
+        {FontElement, Command::Font, nullptr, 1},
+        {StringSearchElement, Command::Search, &app.findForm(), 1},
+    };
+    m_platform.fontDialog.queueCancel();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.element);
+        ran.clear();
+        window.Button_Click(row.element);
+        if (row.runs)
+            EXPECT_EQ(ran, QList<Command>{*row.runs});
+        else
+            EXPECT_TRUE(ran.isEmpty());
+        for (QWidget* dialog : {static_cast<QWidget*>(&app.bookmarkForm()), static_cast<QWidget*>(&app.indexForm()),
+                                static_cast<QWidget*>(&app.findForm())})
+            EXPECT_EQ(dialog->isVisible(), dialog == row.dialog) << dialog->objectName().toStdString();
+        EXPECT_EQ(m_platform.fontDialog.calls.size(), row.fontDialogCalls);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), caption);
+        EXPECT_EQ(window.page(0)->text(), left);
+        EXPECT_EQ(app.displayFont().name, font.name);
+        EXPECT_EQ(app.displayFont().size, font.size);
         EXPECT_EQ(toolbarLooks(), looks);
-        EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 1);
     }
     EXPECT_TRUE(m_platform.messageBox.calls.isEmpty());
-    // A greyed button's command does not run; run directly, Index finds the
-    // caption its dialog will have.
-    EXPECT_TRUE(app.indexCaption().isEmpty());
+    EXPECT_EQ(m_platform.unexpectedCalls(), 0);
+    app.findForm().reject();
+    EXPECT_FALSE(app.findForm().isVisible());
+
+    EXPECT_EQ(app.indexForm().windowTitle(), QString());
     app.runCommand(Command::Index);
-    EXPECT_EQ(app.indexCaption(), QStringLiteral("Index for book"));
+    EXPECT_TRUE(app.indexForm().isVisible());
+    EXPECT_EQ(app.indexForm().windowTitle(), QStringLiteral("Index for book"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/help_contexts.h"
 #include "platform/qt/help_key.h"
 #include "platform/scripted_platform.h"
+#include "reader_rig.h"
 #include "session/reader_session.h"
 
 #include <QApplication>
@@ -122,10 +123,7 @@ protected:
 
     void setBook(bool open, bool listed, bool indexLoaded, qint16 pageCount)
     {
-        m_session.book().BookIsOpen = open;
-        m_session.book().BookIsListed = listed;
-        m_session.book().IndexIsLoaded = indexLoaded;
-        m_session.pages().PageCount = pageCount;
+        test::setBookFlags(m_session, {open, listed, indexLoaded, pageCount});
     }
 
     // "E" for enabled with its picture, "G" for greyed, "D" for disabled
@@ -159,7 +157,6 @@ protected:
     ScriptedPlatform m_platform;
     ScriptedEventPump& m_events = m_platform.eventPump;
     ReaderSession m_session{m_platform.platform(), m_dir.path()};
-    PageState& m_pages = m_session.pages();
     BookMain m_window{m_session};
     QList<int> m_commands;
 };
@@ -231,14 +228,14 @@ TEST_F(ToolbarTest, EnableButtonsDuringALoadLeavesTheToolbarStill)
 {
     setBook(false, false, false, 0);
     EnableButtons();
-    m_pages.LoadRunning = true;
+    test::setLoadRunning(m_session, true);
     DisableButtons();
     EnableButtons();
     EXPECT_EQ(looks(), QStringLiteral("DGGGGDDDGGE"));
     QTest::mouseClick(toolbar().button(OpenElement), Qt::LeftButton);
     EXPECT_TRUE(m_commands.isEmpty());
 
-    m_pages.LoadRunning = false;
+    test::setLoadRunning(m_session, false);
     EnableButtons();
     EXPECT_EQ(looks(), QStringLiteral("EGGGGEEEGGE"));
 }

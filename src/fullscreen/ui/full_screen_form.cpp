@@ -15,6 +15,7 @@ namespace quillon {
 FullScreenForm::FullScreenForm(ReaderSession& session)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_session(session)
+    , m_state(session)
 {
     setObjectName(QStringLiteral("FullScreenForm"));
     // What the pages leave uncovered looks like paper too.
@@ -49,7 +50,7 @@ void FullScreenForm::createKeys()
     // Not while a load runs: the book could not be closed before the end.
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         addWindowKey(this, QKeySequence(key), [this] {
-            if (!m_session.longWorkRunning())
+            if (!m_state.longWorkRunning())
                 emit quitAsked();
         }, KeyRepeat::Once);
     }
@@ -95,7 +96,7 @@ void FullScreenForm::closeEvent(QCloseEvent* event)
     // Hidden, the window closes, as every window does when the program
     // ends. While it reads, only the main window's question ends the
     // program: a close goes back to the main window.
-    if (!m_session.pages().FullScreenMode) {
+    if (!m_state.pages().FullScreenMode) {
         event->accept();
         return;
     }
@@ -107,27 +108,27 @@ void FullScreenForm::sessionChanged(Changes changes)
 {
     if (changes & Change::Font) {
         for (PageView* page : m_page)
-            page->setPageFont(m_session.displayFont().font());
+            page->setPageFont(m_state.displayFont().font());
     }
     if (changes & Change::Spread)
         showPages();
     // Never seen on the window itself, but in the window manager's lists.
     if (changes & Change::Caption)
-        setWindowTitle(m_session.windowCaption());
+        setWindowTitle(m_state.windowCaption());
     if (changes & Change::FullScreen)
         showReadingWindow();
 }
 
 void FullScreenForm::showPages()
 {
-    const SurfaceState& surface = m_session.display().surface(ReadingWindow::FullScreen);
+    const SurfaceState& surface = m_state.display().surface(ReadingWindow::FullScreen);
     m_page[0]->setText(surface.left);
     m_page[1]->setText(surface.right);
 }
 
 void FullScreenForm::showReadingWindow()
 {
-    if (!m_session.pages().FullScreenMode) {
+    if (!m_state.pages().FullScreenMode) {
         hide();
         return;
     }

@@ -54,7 +54,8 @@ private:
     void showPages();
     void showReadingWindow();
 
-    ReaderSession& m_session;
+    ReaderSession& m_session; // for commands
+    const ReaderSession& m_state; // the same session, read only
     std::array<PageView*, 2> m_page{};
     WheelTurns m_wheel;
 };

@@ -27,6 +27,7 @@ constexpr std::array<const char*, IndexForm::ButtonCount> ButtonTexts{
 IndexForm::IndexForm(ReaderSession& session, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_session(session)
+    , m_state(session)
     , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("IndexForm"));
@@ -88,7 +89,7 @@ void IndexForm::connectControls()
 
 void IndexForm::showIndex()
 {
-    setWindowTitle(m_session.indexCaption());
+    setWindowTitle(m_state.indexCaption());
     showIndexState();
     if (isMinimized())
         showNormal();
@@ -100,7 +101,7 @@ void IndexForm::showIndex()
 
 void IndexForm::sessionChanged(Changes changes)
 {
-    if ((changes & Change::Book) && !m_session.book().BookIsOpen && isVisible())
+    if ((changes & Change::Book) && !m_state.book().BookIsOpen && isVisible())
         // The index shown belongs to the book that was closed.
         hide();
     if (changes & (Change::Index | Change::Book | Change::Commands))
@@ -109,7 +110,7 @@ void IndexForm::sessionChanged(Changes changes)
 
 void IndexForm::showIndexState()
 {
-    const IndexState& state = m_session.index();
+    const IndexState& state = m_state.index();
     const QSignalBlocker blockIndex(m_indexList);
     const QSignalBlocker blockPages(m_pageList);
     QStringList shown;
@@ -137,7 +138,7 @@ void IndexForm::showIndexState()
 
 void IndexForm::closeIndex()
 {
-    if (m_session.index().Updating)
+    if (m_state.index().Updating)
         return;
     hide();
     if (m_mainWindow) {

@@ -48,7 +48,8 @@ private:
     void showIndexState();
     void closeIndex();
 
-    ReaderSession& m_session;
+    ReaderSession& m_session; // for commands
+    const ReaderSession& m_state; // the same session, read only
     QWidget* m_mainWindow;
     QListWidget* m_indexList = nullptr;
     QListWidget* m_pageList = nullptr;
