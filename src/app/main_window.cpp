@@ -70,15 +70,12 @@ BookMain::~BookMain()
 
 void BookMain::createActions()
 {
-    // The access key of each caption ("&Open": Alt+O). Two captions share a
-    // letter each: Alt+A adds the book to the shelf rather than showing the
-    // About box, and Alt+I shows the index; String Search takes the usual
-    // Find key instead.
     for (Command command : AllCommands) {
+        const CommandRow& row = commandRow(command);
         auto* action = new QAction(commandCaption(command), this);
-        action->setObjectName(QStringLiteral("Action%1").arg(toolbarElement(command)));
-        if (command != Command::About && command != Command::Search)
-            action->setShortcut(QKeySequence::mnemonic(commandCaption(command)));
+        action->setObjectName(row.element != NoElement ? QStringLiteral("Action%1").arg(row.element)
+                                                       : QStringLiteral("Action") + QLatin1String(row.name));
+        action->setShortcut(QKeySequence(QLatin1String(row.keys), QKeySequence::PortableText));
         connect(action, &QAction::triggered, this, [this, command] {
             m_toolHelp->hideText();
             emit commandTriggered(command);
@@ -86,10 +83,6 @@ void BookMain::createActions()
         addAction(action);
         m_actions.append(action);
     }
-    action(Command::Search)->setShortcut(QKeySequence::Find);
-    // F11 by name: without a desktop's key theme the standard full-screen
-    // key sequence has no key at all.
-    action(Command::FullScreen)->setShortcut(QKeySequence(Qt::Key_F11));
 }
 
 void BookMain::createPageKeys()

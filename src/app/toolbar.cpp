@@ -38,7 +38,7 @@ int toolbarElement(Command command)
 
 std::optional<Command> commandOfElement(int element)
 {
-    for (Command command : AllCommands) {
+    for (Command command : ToolbarCommands) {
         if (toolbarElement(command) == element)
             return command;
     }
@@ -171,7 +171,7 @@ Toolbar::Toolbar(const QList<QAction*>& actions, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Toolbar"));
-    for (Command command : AllCommands) {
+    for (Command command : ToolbarCommands) {
         const int element = toolbarElement(command);
         auto* button = new ToolbarButton(command, actions.at(int(command)), this);
         m_buttons.insert(element, button);

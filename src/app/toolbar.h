@@ -22,14 +22,15 @@ namespace quillon {
 
 // Every element, in the order the buttons stand from left to right: the
 // elements of CommandTable's rows.
-inline constexpr std::array<int, CommandCount> ToolbarElements = [] {
-    std::array<int, CommandCount> elements{};
+inline constexpr std::array<int, ButtonCount> ToolbarElements = [] {
+    std::array<int, ButtonCount> elements{};
     for (std::size_t i = 0; i < elements.size(); ++i)
-        elements[i] = CommandTable[i].element;
+        elements[i] = commandRow(ToolbarCommands[i]).element;
     return elements;
 }();
 
-// The element number of a command's button, and the command of an element.
+// The element number of a command's button (NoElement for none), and the
+// command of an element.
 int toolbarElement(Command command);
 std::optional<Command> commandOfElement(int element);
 

@@ -41,16 +41,10 @@ void QuillonApp::start()
 
 void QuillonApp::runCommand(Command command)
 {
+    // The session runs every command that needs no window of its own.
+    if (m_session.runCommand(command))
+        return;
     switch (command) {
-    case Command::Open:
-        m_session.openBookCommand();
-        break;
-    case Command::Close:
-        m_session.closeBook(CloseQuestion::Ask);
-        break;
-    case Command::Add:
-        m_session.addToShelf();
-        break;
     case Command::Exit:
         EndProgram();
         break;
@@ -65,20 +59,7 @@ void QuillonApp::runCommand(Command command)
             m_fullScreenForm.coverScreen(m_window.screen());
         m_session.ToggleFullScreen();
         break;
-    case Command::Font:
-        m_session.ChangeUserFont();
-        break;
-    case Command::About:
-        m_session.ShowAbout();
-        break;
-    case Command::Help:
-        m_session.ShowHelp();
-        break;
-    case Command::Search:
-        m_session.search().showDialog();
-        break;
-    case Command::Bookmarks:
-        m_session.bookmarkList().showDialog();
+    default:
         break;
     }
 }

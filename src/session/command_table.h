@@ -12,7 +12,7 @@
 
 namespace quillon {
 
-// Help stays the last command: CommandCount counts up to it.
+// End is no command: it stays last and counts them.
 enum class Command {
     Open,
     Close,
@@ -25,12 +25,15 @@ enum class Command {
     FullScreen,
     Search,
     Help,
+    End,
 };
 
-inline constexpr int CommandCount = int(Command::Help) + 1;
+inline constexpr int CommandCount = int(Command::End);
 
 // Element numbers of the toolbar's buttons. There are no elements 9 and 10.
+// A command without a button has NoElement.
 enum ToolbarElement : int {
+    NoElement = -1,
     OpenElement = 0,
     CloseElement = 1,
     AddElement = 2,
@@ -46,33 +49,42 @@ enum ToolbarElement : int {
 
 struct CommandRow {
     Command command;
+    // Its name in messages of tests and checks.
+    std::string_view name;
     // The caption of its button, shown exactly as written ("&Index" on the
     // String Search button included; none for Full Screen). Latin-1.
     std::string_view caption;
     // The tool help shown under its button, with a blank at each end.
     std::string_view toolHelp;
-    // The element number of its toolbar button.
+    // The element number of its toolbar button; NoElement for none, and
+    // then no tool help and no picture.
     ToolbarElement element;
     // Its picture: resources/icons/<picture>.png and its @2x twin.
     std::string_view picture;
     // The help topic of its button: the main window's, as no button takes
     // the focus.
     int helpContext;
+    // Its key in the main window, as QKeySequence's portable text; empty
+    // for none. A button's key is the access key of its caption ("&Open":
+    // Alt+O), except that two captions share a letter each: Alt+A adds the
+    // book to the shelf rather than showing the About box, and Alt+I shows
+    // the index, while String Search takes the usual Find key.
+    std::string_view keys;
 };
 
 // The buttons stand on the toolbar in the order of these rows.
 inline constexpr CommandRow CommandTable[] = {
-    {Command::Open, "&Open", " View The Reading List ", OpenElement, "open", HelpContext::Reading},
-    {Command::Close, "&Close", " Close Current Book ", CloseElement, "close", HelpContext::Reading},
-    {Command::Add, "&Add", " Add This Book To Your Reading List ", AddElement, "add", HelpContext::Reading},
-    {Command::Bookmarks, "Mark", " Bookmarks ", BookmarksElement, "mark", HelpContext::Reading},
-    {Command::Index, "&Index", " Show The Index ", IndexElement, "index", HelpContext::Reading},
-    {Command::Font, "&Font", " Change The Display Font ", FontElement, "font", HelpContext::Reading},
-    {Command::About, "&About", " Brindle Software Information ", AboutElement, "about", HelpContext::Reading},
-    {Command::Exit, "&Exit", " Exit Program ", ExitElement, "exit", HelpContext::Reading},
-    {Command::FullScreen, "", " Full Screen ", FullScreenElement, "fullscreen", HelpContext::Reading},
-    {Command::Search, "&Index", " String Search ", StringSearchElement, "search", HelpContext::Reading},
-    {Command::Help, "&Help", " Help ", HelpElement, "help", HelpContext::Reading},
+    {Command::Open, "Open", "&Open", " View The Reading List ", OpenElement, "open", HelpContext::Reading, "Alt+O"},
+    {Command::Close, "Close", "&Close", " Close Current Book ", CloseElement, "close", HelpContext::Reading, "Alt+C"},
+    {Command::Add, "Add", "&Add", " Add This Book To Your Reading List ", AddElement, "add", HelpContext::Reading, "Alt+A"},
+    {Command::Bookmarks, "Mark", "Mark", " Bookmarks ", BookmarksElement, "mark", HelpContext::Reading, ""},
+    {Command::Index, "Index", "&Index", " Show The Index ", IndexElement, "index", HelpContext::Reading, "Alt+I"},
+    {Command::Font, "Font", "&Font", " Change The Display Font ", FontElement, "font", HelpContext::Reading, "Alt+F"},
+    {Command::About, "About", "&About", " Brindle Software Information ", AboutElement, "about", HelpContext::Reading, ""},
+    {Command::Exit, "Exit", "&Exit", " Exit Program ", ExitElement, "exit", HelpContext::Reading, "Alt+E"},
+    {Command::FullScreen, "Full Screen", "", " Full Screen ", FullScreenElement, "fullscreen", HelpContext::Reading, "F11"},
+    {Command::Search, "String Search", "&Index", " String Search ", StringSearchElement, "search", HelpContext::Reading, "Ctrl+F"},
+    {Command::Help, "Help", "&Help", " Help ", HelpElement, "help", HelpContext::Reading, "Alt+H"},
 };
 
 static_assert(std::size(CommandTable) == std::size_t(CommandCount), "every command needs its row in CommandTable");
@@ -92,9 +104,13 @@ constexpr bool rowsStandAtTheirCommands()
 // so no two commands share a button.
 constexpr bool elementsRise()
 {
-    for (std::size_t i = 1; i < std::size(CommandTable); ++i) {
-        if (CommandTable[i - 1].element >= CommandTable[i].element)
+    int last = NoElement;
+    for (const CommandRow& row : CommandTable) {
+        if (row.element == NoElement)
+            continue;
+        if (row.element <= last)
             return false;
+        last = row.element;
     }
     return true;
 }
@@ -102,9 +118,9 @@ constexpr bool elementsRise()
 constexpr bool picturesNamedAndDistinct()
 {
     for (std::size_t i = 0; i < std::size(CommandTable); ++i) {
-        if (CommandTable[i].picture.empty())
+        if (CommandTable[i].picture.empty() != (CommandTable[i].element == NoElement))
             return false;
-        for (std::size_t j = 0; j < i; ++j) {
+        for (std::size_t j = 0; j < i && !CommandTable[i].picture.empty(); ++j) {
             if (CommandTable[i].picture == CommandTable[j].picture)
                 return false;
         }
@@ -115,6 +131,11 @@ constexpr bool picturesNamedAndDistinct()
 constexpr bool toolHelpFramedByBlanks()
 {
     for (const CommandRow& row : CommandTable) {
+        if (row.element == NoElement) {
+            if (!row.toolHelp.empty())
+                return false;
+            continue;
+        }
         if (row.toolHelp.size() < 3 || row.toolHelp.front() != ' ' || row.toolHelp.back() != ' ')
             return false;
     }
@@ -125,7 +146,7 @@ constexpr bool toolHelpFramedByBlanks()
 
 static_assert(command_table_checks::rowsStandAtTheirCommands(), "each row of CommandTable sits at its command");
 static_assert(command_table_checks::elementsRise(), "toolbar elements rise from row to row");
-static_assert(command_table_checks::picturesNamedAndDistinct(), "each command has a picture of its own");
+static_assert(command_table_checks::picturesNamedAndDistinct(), "each button has a picture of its own");
 static_assert(command_table_checks::toolHelpFramedByBlanks(), "tool help has a blank at each end");
 
 constexpr const CommandRow& commandRow(Command command)
@@ -133,11 +154,30 @@ constexpr const CommandRow& commandRow(Command command)
     return CommandTable[std::size_t(command)];
 }
 
-// Every command, in the order its button stands on the toolbar.
+// Every command, in the order of Command.
 inline constexpr std::array<Command, CommandCount> AllCommands = [] {
     std::array<Command, CommandCount> commands{};
     for (std::size_t i = 0; i < commands.size(); ++i)
         commands[i] = CommandTable[i].command;
+    return commands;
+}();
+
+// How many commands have a toolbar button.
+inline constexpr std::size_t ButtonCount = [] {
+    std::size_t count = 0;
+    for (const CommandRow& row : CommandTable)
+        count += row.element != NoElement ? 1 : 0;
+    return count;
+}();
+
+// The commands with a button, in the order the buttons stand on the toolbar.
+inline constexpr std::array<Command, ButtonCount> ToolbarCommands = [] {
+    std::array<Command, ButtonCount> commands{};
+    std::size_t next = 0;
+    for (const CommandRow& row : CommandTable) {
+        if (row.element != NoElement)
+            commands[next++] = row.command;
+    }
     return commands;
 }();
 

@@ -51,6 +51,49 @@ void ReaderSession::useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* mov
     m_opener.useDialogs(shelfDialog, moveCopyDialog);
 }
 
+bool ReaderSession::runCommand(Command command)
+{
+    switch (command) {
+    case Command::Open:
+        openBookCommand();
+        return true;
+    case Command::Close:
+        closeBook(CloseQuestion::Ask);
+        return true;
+    case Command::Add:
+        addToShelf();
+        return true;
+    case Command::Font:
+        ChangeUserFont();
+        return true;
+    case Command::About:
+        ShowAbout();
+        return true;
+    case Command::Help:
+        ShowHelp();
+        return true;
+    case Command::Search:
+        m_search.showDialog();
+        return true;
+    case Command::Bookmarks:
+        m_bookmarkList.showDialog();
+        return true;
+    case Command::Exit:
+    case Command::Index:
+    case Command::FullScreen:
+        return false;
+    default:
+        break;
+    }
+    for (CommandUnit* unit : m_commandUnits) {
+        if (unit->runs(command)) {
+            unit->run(command);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ReaderSession::openBookCommand()
 {
     m_opener.OpenBookCommand();

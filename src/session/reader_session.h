@@ -26,6 +26,7 @@
 #include "session/commands.h"
 #include "session/full_screen_reading.h"
 #include "session/book_lifecycle.h"
+#include "session/command_unit.h"
 #include "session/open_book.h"
 #include "platform/file_system.h"
 #include "session/session_requests.h"
@@ -34,6 +35,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 #include <array>
 
@@ -62,6 +65,10 @@ public:
     void useDialogs(BookshelfDialog* shelfDialog, MoveCopyDialog* moveCopyDialog);
 
     // Commands.
+    // Runs a command that needs no window of its own: the toolbar's here,
+    // any other by the unit that runs it. False for a command that is a
+    // window's to carry out (Exit, Index, Full Screen).
+    bool runCommand(Command command);
     // The Open command: the bookshelf dialog, then the chosen book.
     void openBookCommand();
     // A book named on the command line, taken as if picked with "Browse
@@ -249,6 +256,8 @@ private:
     OnBookClosed m_keptPagesGo{[this] { m_pagination.forgetKeptPages(); }};
     const std::array<BookLifecycle*, 5> m_units{&m_fullScreenEnds, &m_keptPagesGo, &m_bookmarkList, &m_search,
                                                 &m_bookIndex};
+    // The units that run commands of their own.
+    const std::vector<CommandUnit*> m_commandUnits{};
 
     Waiting m_waiting = Waiting::Nothing;
     std::unique_ptr<FileSystem::Hold> m_preferenceHold;

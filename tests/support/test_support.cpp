@@ -36,7 +36,7 @@ BookmarkRecord bookmark(const QString& name, const QString& notes, qint32 positi
 QString commandLooks(const CommandState& state)
 {
     QString result;
-    for (Command command : AllCommands) {
+    for (Command command : ToolbarCommands) {
         const bool enabled = state.isEnabled(command);
         result += state.isReacting(command) ? (enabled ? u'E' : u'?') : (enabled ? u'D' : u'G');
     }
@@ -45,9 +45,6 @@ QString commandLooks(const CommandState& state)
 
 QString commandsNotEnabled(const CommandState& state)
 {
-    static constexpr const char* names[] = {"Open",  "Close", "Add",         "Mark",          "Index", "Font",
-                                            "About", "Exit",  "Full Screen", "String Search", "Help"};
-    static_assert(std::size(names) == std::size_t(CommandCount), "a name for every command, in the order of Command");
     QStringList parts;
     for (Command command : AllCommands) {
         const bool enabled = state.isEnabled(command);
@@ -55,7 +52,7 @@ QString commandsNotEnabled(const CommandState& state)
         if (enabled && reacts)
             continue;
         const char* look = !reacts ? (enabled ? " held" : " greyed") : " enabled but greyed";
-        parts.append(QLatin1String(names[std::size_t(command)]) + QLatin1String(look));
+        parts.append(QLatin1String(commandRow(command).name) + QLatin1String(look));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -67,9 +67,10 @@ TEST(ToolbarEntries, CaptionsAndToolHelpTextsAreExact)
 TEST(ToolbarEntries, ElementNumbersRoundTrip)
 {
     const int elements[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
-    for (std::size_t i = 0; i < AllCommands.size(); ++i) {
-        EXPECT_EQ(toolbarElement(AllCommands[i]), elements[i]);
-        EXPECT_EQ(commandOfElement(elements[i]), AllCommands[i]);
+    ASSERT_EQ(ToolbarCommands.size(), std::size(elements));
+    for (std::size_t i = 0; i < ToolbarCommands.size(); ++i) {
+        EXPECT_EQ(toolbarElement(ToolbarCommands[i]), elements[i]);
+        EXPECT_EQ(commandOfElement(elements[i]), ToolbarCommands[i]);
     }
     for (int missing : {-1, 9, 10, 13})
         EXPECT_FALSE(commandOfElement(missing).has_value()) << missing;
