@@ -10,8 +10,7 @@
 // hold no reading logic. Tests build a session directly over scripted
 // platform services.
 #include "bookmarks/bookmark_list.h"
-#include "engine/page_display.h"
-#include "engine/pagination.h"
+#include "session/page_display.h"
 #include "engine/reader_state.h"
 #include "index/book_index.h"
 #include "library/bookshelf.h"
@@ -26,6 +25,8 @@
 #include "session/commands.h"
 #include "session/full_screen_reading.h"
 #include "session/open_book.h"
+#include "session/session_pagination.h"
+#include "session/session_requests.h"
 #include "platform/file_system.h"
 #include "session/session_view.h"
 #include "session/start_stop.h"
@@ -38,7 +39,7 @@ namespace quillon {
 // Whether closing a book asks "Close the current book?" first.
 enum class CloseQuestion { Ask, DontAsk };
 
-class ReaderSession {
+class ReaderSession : public SessionRequests {
 public:
     // platform's services must outlive the session. defaultProgramDirectory
     // is where a first run puts the program's files.
@@ -118,11 +119,11 @@ public:
     void repaginateKeepingPlace();
     // Paginates again and shows the spread that holds the character at
     // bookOffset in the book text. Only while no long work runs.
-    void repaginateShowing(qint64 bookOffset);
+    void repaginateShowing(qint64 bookOffset) override;
     // Where the reader is, in book text: the first character of the left
     // page, or the place the last re-pagination showed while the reader has
     // not turned away from its spread.
-    qint64 readingPlace() const;
+    qint64 readingPlace() const override;
     // The Full Screen command, and Escape in the full-screen window: the
     // other window reads from now on, at the same place. Asked for while
     // long work runs, the switch is carried out once, after it.
@@ -146,10 +147,11 @@ public:
 
     // True while a load or the index's search for pages runs: commands
     // that would change the pages wait or are refused.
-    bool longWorkRunning() const { return m_pages.LoadRunning || m_index.Updating; }
+    bool longWorkRunning() const override { return m_pages.LoadRunning || m_index.Updating; }
     // Runs, from the event loop, a re-pagination asked for while long work
     // ran, or one for a page size that changed during a load.
-    void runWaitingWork();
+    void runWaitingWork() override;
+    bool lastPaginationFailed() const override { return m_pagination.lastFailure() != LoadFailure::None; }
 
     // State.
     const BookState& book() const { return m_book; }
@@ -195,10 +197,10 @@ private:
     // another size, and shows them again when a size change took them down.
     void fitMainPagesToWindow();
 
-    // Paginates the open book again; on failure the pages are put back as
-    // they were before (PageArray itself is only replaced on success). True
-    // when the new pages are in place.
-    bool paginateAgain(const PageState& before);
+    // Paginates the open book again. The new pages are put in place only
+    // when it succeeds; else the pages held stay. True when the new pages
+    // are in place.
+    bool paginateAgain();
     // Tells the reader why a new pagination failed and the pages stayed.
     void tellWhyPagesStay();
     // The no-book look: pages emptied, label, slider and turn buttons
