@@ -198,8 +198,10 @@ Paginated paginate(const QString& path, const PageGeometry& geometry, const Pagi
     // read again the next time.
     const std::optional<FileStamp> stamp = sources.files.fileStamp(path);
     if (const PageRecords* kept = sources.kept.find(keptKey, stamp)) {
+        // Kept for the same key: cut alike, perhaps for a page of another
+        // height that holds as many lines. They are put in for this one.
         Paginated result;
-        result.pages = *kept;
+        result.pages.emplace(kept->texts(), geometry);
         return result;
     }
     Paginated result = readPages(path, geometry, progress, sources);
