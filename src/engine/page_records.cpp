@@ -29,13 +29,20 @@ Spread spreadOf(qint32 page)
 }
 
 PageRecords::PageRecords(QStringList texts, PageGeometry geometry)
-    : m_geometry(std::move(geometry))
+    : m_texts(std::move(texts))
+    , m_geometry(std::move(geometry))
 {
-    m_storedEnds.reserve(texts.size());
-    m_bookEnds.reserve(texts.size());
-    m_texts.reserve(texts.size());
-    for (const QString& text : texts)
-        append(text);
+    m_storedEnds.reserve(m_texts.size());
+    m_bookEnds.reserve(m_texts.size());
+    qint64 stored = 0;
+    qint64 book = 0;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        const qsizetype length = m_texts.at(i).size();
+        stored += length;
+        book += length - pageDecorationLength(m_geometry.SpaceString, qint32(i) + 1);
+        m_storedEnds.append(stored);
+        m_bookEnds.append(book);
+    }
 }
 
 PageRecords::PageRecords(const QStringList& texts)
