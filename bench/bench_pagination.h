@@ -1,8 +1,8 @@
 #pragma once
 // Paginating a book file headless, exactly as the reader does for a page of a
 // given size and font, and the plain layout pass it is measured against.
-#include "engine/page_display.h"
-#include "engine/pagination.h"
+#include "session/page_display.h"
+#include "session/session_pagination.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_file_system.h"
 #include "session/session_view.h"

@@ -36,7 +36,7 @@ TEST(KeptPagesTest, KeepsTheMostRecentlyUsed)
     kept.keep("larger font", {QStringLiteral("larger font")}, Stamp);
     EXPECT_EQ(kept.find("full screen", Stamp), nullptr);
     for (const QByteArray& key : {QByteArray("main"), QByteArray("maximised"), QByteArray("larger font")}) {
-        const QStringList* pages = kept.find(key, Stamp);
+        const PageRecords* pages = kept.find(key, Stamp);
         ASSERT_NE(pages, nullptr) << key.constData();
         EXPECT_EQ(*pages, QStringList{QString::fromLatin1(key)});
     }

@@ -1,5 +1,5 @@
 // Showing spreads and moving through the book with keys, buttons and slider.
-#include "engine/page_display.h"
+#include "session/page_display.h"
 #include "platform/scripted_event_pump.h"
 #include "recording_view.h"
 #include "session/session_view.h"

@@ -4,16 +4,20 @@
 #include "engine/content_hash.h"
 #include "engine/page_break_cache.h"
 #include "engine/page_layout.h"
+#include "engine/pagination.h"
 #include "library/preference_file.h"
+#include "platform/qt_file_system.h"
 #include "reader_rig.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -440,4 +444,79 @@ TEST_F(PaginationTest, WorksWhateverBecomesOfTheCache)
     }
     EXPECT_GT(files.injectedFailures, 0);
     EXPECT_TRUE(rig.platform.messageBox.calls.isEmpty());
+}
+
+// Pagination alone: it shows nothing, tells its progress through the
+// callbacks, keeps its pages for the same geometry and gives them back for
+// a page of another height that holds as many lines, with that page's size.
+TEST(PaginateTest, TellsItsProgressAndKeepsItsPages)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.txt"));
+    BookShape shape;
+    // Large enough to be read in many pieces: pages taken once the book is
+    // read to its end tell no progress.
+    shape.targetBytes = 400 * 1024;
+    ASSERT_TRUE(writeFile(path, generateBook(shape)));
+    QtFileSystem files;
+    ScriptedEventPump events;
+    KeptPages kept;
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(12);
+    PageGeometry geometry{QSizeF(400, 500), font, 16, QStringLiteral("    ")};
+    int starts = 0;
+    QList<qint64> done;
+    qint64 total = 0;
+    PaginationProgress progress;
+    progress.readingStarts = [&] { ++starts; };
+    progress.pageTaken = [&](qint64 characters, qint64 bytes) {
+        done.append(characters);
+        total = bytes;
+    };
+    const Paginated first = paginate(path, geometry, progress, PaginationSources{files, events, kept, QString()});
+    ASSERT_TRUE(first.pages);
+    EXPECT_EQ(first.failure, LoadFailure::None);
+    EXPECT_EQ(starts, 1);
+    ASSERT_FALSE(done.isEmpty());
+    EXPECT_LE(done.size(), first.pages->size());
+    EXPECT_TRUE(std::is_sorted(done.cbegin(), done.cend()));
+    EXPECT_EQ(total, QFileInfo(path).size());
+    EXPECT_EQ(first.pageLengths.size(), first.pages->size());
+    EXPECT_GT(events.calls, 0);
+
+    geometry.pageSize.setHeight(501);
+    const Paginated again = paginate(path, geometry, progress, PaginationSources{files, events, kept, QString()});
+    ASSERT_TRUE(again.pages);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(*again.pages == first.pages->texts());
+    EXPECT_EQ(again.pages->geometry().pageSize, geometry.pageSize);
+    EXPECT_TRUE(again.pageLengths.isEmpty());
+}
+
+// Why a pagination fails, on a real file system: nothing is returned or
+// kept. (Too many pages: TooManyPagesFailsCleanly, above.)
+TEST(PaginateTest, SaysWhyItFailed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QtFileSystem files;
+    ScriptedEventPump events;
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(12);
+    const struct {
+        const char* name;
+        QString path;
+        LoadFailure failure;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("none.txt")), LoadFailure::Unreadable},
+        {"a folder", dir.filePath(QStringLiteral("folder")), LoadFailure::Unreadable},
+    };
+    for (const auto& c : cases) {
+        KeptPages kept;
+        const PageGeometry geometry{QSizeF(400, 500), font, 1, QString()};
+        const Paginated paginated = paginate(c.path, geometry, {}, PaginationSources{files, events, kept, QString()});
+        EXPECT_FALSE(paginated.pages) << c.name;
+        EXPECT_EQ(paginated.failure, c.failure) << c.name;
+        EXPECT_TRUE(kept.isEmpty()) << c.name;
+    }
 }

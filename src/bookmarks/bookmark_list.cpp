@@ -1,7 +1,7 @@
 #include "bookmark_list.h"
 
-#include "engine/page_display.h"
-#include "engine/pagination.h"
+#include "session/page_display.h"
+#include "session/session_pagination.h"
 #include "library/line_file.h"
 #include "platform/help_contexts.h"
 #include "platform/input_box.h"
@@ -51,20 +51,12 @@ QString BookmarkList::addButtonCaption() const
 
 qint32 BookmarkList::pageOfPosition(qint32 CharPos) const
 {
-    const qint32 count = std::min<qint32>(m_pages.PageCount, qint32(m_pages.PageArray.size()));
-    qint64 before = 0;
-    for (qint32 i = 0; i < count; ++i) {
-        const qint64 through = before + m_pages.PageArray.at(i).size();
-        if (before <= CharPos && CharPos <= through)
-            return i + 1;
-        before = through;
-    }
-    return count;
+    return m_pages.PageArray.pageReachingPosition(CharPos, m_pages.countedPages());
 }
 
 void BookmarkList::placeBookmarks()
 {
-    const bool hasPages = std::min<qint32>(m_pages.PageCount, qint32(m_pages.PageArray.size())) > 0;
+    const bool hasPages = m_pages.countedPages() > 0;
     for (BookmarkRecord& record : m_bookmarks.Bookmarks) {
         if (!hasPages) {
             // Nothing to place it on; its position is kept as it is.

@@ -4,7 +4,7 @@
 
 namespace quillon {
 
-const QStringList* KeptPages::find(const QByteArray& key, const std::optional<FileStamp>& stamp)
+const PageRecords* KeptPages::find(const QByteArray& key, const std::optional<FileStamp>& stamp)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).key != key)
@@ -14,7 +14,7 @@ const QStringList* KeptPages::find(const QByteArray& key, const std::optional<Fi
             return nullptr;
         }
         m_entries.move(i, 0);
-        return &m_entries.first().texts;
+        return &m_entries.first().pages;
     }
     return nullptr;
 }
@@ -24,7 +24,7 @@ bool KeptPages::contains(const QByteArray& key) const
     return std::any_of(m_entries.cbegin(), m_entries.cend(), [&key](const Entry& entry) { return entry.key == key; });
 }
 
-void KeptPages::keep(const QByteArray& key, const QStringList& texts, const std::optional<FileStamp>& stamp)
+void KeptPages::keep(const QByteArray& key, const PageRecords& pages, const std::optional<FileStamp>& stamp)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).key == key) {
@@ -34,7 +34,7 @@ void KeptPages::keep(const QByteArray& key, const QStringList& texts, const std:
     }
     if (!stamp)
         return;
-    m_entries.prepend(Entry{key, texts, *stamp});
+    m_entries.prepend(Entry{key, pages, *stamp});
     while (m_entries.size() > MaxKept)
         m_entries.removeLast();
 }

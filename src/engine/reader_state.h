@@ -1,11 +1,15 @@
 #pragma once
 // The state of the book being read, held in plain structs that the
 // reader session owns and hands to the units that read or change it.
+#include "page_records.h"
+
 #include <QFont>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -35,16 +39,35 @@ struct BookState {
 
 // The pages of the open book and the spread on display.
 struct PageState {
-    QStringList PageArray;         // element k: stored text of page k + 1
+    // The pages of the last pagination: element k is the stored text of
+    // page k + 1; the value also answers where pages start and end.
+    PageRecords PageArray;
     qint16 PageCount = 0;          // 0 while a load runs
     qint32 CurrentPage = 0;        // left page on display, odd after a display
     qint32 BookmarkPosition = 0;   // where the book reopens; 0 is the start
     bool FullScreenMode = false;   // the full-screen window is the reading window
     bool DisplayBusy = false;      // on while DisplayPages runs
+    // The geometry of PageArray, or of the pages a running load cuts.
     qint16 AllowableLines = 0;     // display lines of book text on one page
     QString SpaceString;           // brings a two-digit page number to mid-page
     bool LoadRunning = false;      // a load or re-pagination is under way
     QSizeF PaginatedPageSize;      // the page size the book was last paginated for
+
+    // Pages counted by the arithmetic: none while a load runs.
+    qint32 countedPages() const { return std::min<qint32>(PageCount, qint32(PageArray.size())); }
+    // Puts the pages of a pagination in place, with their geometry.
+    void takePages(PageRecords pages)
+    {
+        PageArray = std::move(pages);
+        takeGeometryOfPages();
+    }
+    // The geometry is PageArray's again (a load failed and the pages stay).
+    void takeGeometryOfPages()
+    {
+        AllowableLines = PageArray.geometry().AllowableLines;
+        SpaceString = PageArray.geometry().SpaceString;
+        PaginatedPageSize = PageArray.geometry().pageSize;
+    }
 };
 
 // The index of the open book: one line per word, "word - pages", which the

@@ -2,7 +2,7 @@
 
 #include "engine/book_reader.h"
 #include "engine/kept_pages.h"
-#include "engine/page_display.h"
+#include "session/page_display.h"
 #include "index/index_entry.h"
 #include "library/line_file.h"
 #include "library/preference_file.h"

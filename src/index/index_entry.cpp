@@ -1,5 +1,6 @@
 #include "index/index_entry.h"
 
+#include "engine/page_records.h"
 #include "library/line_file.h"
 
 #include <QStringMatcher>
@@ -112,9 +113,8 @@ SpreadPlace spreadPlaceOf(qint32 page)
 {
     if (page <= 1)
         return {1, 0};
-    if (page % 2 == 0)
-        return {page - 1, 1};
-    return {page, 0};
+    const Spread spread = spreadOf(page);
+    return {spread.left, spread.pane};
 }
 
 } // namespace quillon

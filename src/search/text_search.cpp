@@ -1,6 +1,6 @@
 #include "text_search.h"
 
-#include "engine/page_display.h"
+#include "session/page_display.h"
 #include "library/line_file.h"
 #include "platform/event_pump.h"
 #include "platform/help_contexts.h"
@@ -174,13 +174,12 @@ void TextSearch::showMatch(qint32 index, const QString& text, const SearchPatter
     m_state.HasFoundMatch = true;
     m_state.findNext = true;
     m_state.SearchOrigin = index;
-    qint32 spread = index + 1;
-    if (spread % 2 == 0)
-        spread -= 1;
+    const Spread found = spreadOf(index + 1);
+    qint32 spread = found.left;
     m_display.DisplayPages(spread);
     m_events.processPendingEvents();
 
-    const qint16 pane = index % 2 == 1 ? 1 : 0;
+    const qint16 pane = found.pane;
     if (m_state.WholeWordOnly) {
         // The occurrence that matched, not a first one inside a longer word.
         const qsizetype at = pattern.firstIn(m_view.pageText(ReadingWindow::Main, pane));

@@ -1,94 +1,76 @@
 #include "session/full_screen_reading.h"
 
-#include "session/reader_session.h"
-
-#include <algorithm>
-#include <limits>
+#include "session/page_display.h"
+#include "session/session_requests.h"
+#include "session/session_view.h"
 
 namespace quillon {
 
-FullScreenReading::FullScreenReading(ReaderSession& session)
-    : m_session(session)
+FullScreenReading::FullScreenReading(PageState& pages, const BookState& book, SessionView& view,
+                                     PageDisplay& display, SessionRequests& session)
+    : m_pages(pages)
+    , m_book(book)
+    , m_view(view)
+    , m_display(display)
+    , m_session(session)
 {
 }
 
 void FullScreenReading::switchReadingWindow()
 {
-    PageState& pages = m_session.pages();
-    SessionView& view = m_session.view();
-    const bool bookOpen = m_session.book().BookIsOpen;
-    if (!pages.FullScreenMode && !bookOpen)
+    const bool bookOpen = m_book.BookIsOpen;
+    if (!m_pages.FullScreenMode && !bookOpen)
         return;
-    if (!pages.FullScreenMode)
-        keepMainWindowPages();
-    pages.FullScreenMode = !pages.FullScreenMode;
+    if (!m_pages.FullScreenMode) {
+        m_mainPages = m_pages.PageArray;
+        m_mainPageCount = m_pages.countedPages();
+    }
+    m_pages.FullScreenMode = !m_pages.FullScreenMode;
     // The full-screen window never shows the pages of an earlier time.
-    view.clearPages(ReadingWindow::FullScreen);
-    view.notify(Change::FullScreen);
+    m_view.clearPages(ReadingWindow::FullScreen);
+    m_view.notify(Change::FullScreen);
     if (!bookOpen)
         return;
-    view.setBusy(true);
+    m_view.setBusy(true);
     m_session.repaginateShowing(m_session.readingPlace());
-    if (pages.FullScreenMode && m_session.pagination().lastFailure() != LoadFailure::None)
+    if (m_pages.FullScreenMode && m_session.lastPaginationFailed())
         backToMainWindow();
 }
 
 void FullScreenReading::bookClosed()
 {
-    if (m_session.pages().FullScreenMode)
+    if (m_pages.FullScreenMode)
         switchReadingWindow();
 }
 
 void FullScreenReading::backToMainWindow()
 {
     // The pages put back are the main window's own.
-    m_session.pages().FullScreenMode = false;
-    m_session.view().clearPages(ReadingWindow::FullScreen);
-    m_session.view().notify(Change::FullScreen);
-    m_session.pageDisplay().showSpreadOf(m_session.pages().CurrentPage);
-}
-
-void FullScreenReading::keepMainWindowPages()
-{
-    const PageState& pages = m_session.pages();
-    const qint32 count = std::min<qint32>(pages.PageCount, qint32(pages.PageArray.size()));
-    m_mainBookEnds.clear();
-    m_mainStoredEnds.clear();
-    qint64 bookText = 0;
-    qint64 stored = 0;
-    for (qint32 i = 0; i < count; ++i) {
-        const qsizetype length = pages.PageArray.at(i).size();
-        stored += length;
-        bookText += length - pageDecorationLength(pages.SpaceString, i + 1);
-        m_mainBookEnds.append(bookText);
-        m_mainStoredEnds.append(stored);
-    }
+    m_pages.FullScreenMode = false;
+    m_view.clearPages(ReadingWindow::FullScreen);
+    m_view.notify(Change::FullScreen);
+    m_display.showSpreadOf(m_pages.CurrentPage);
 }
 
 qint32 FullScreenReading::mainWindowPosition(qint64 bookOffset) const
 {
-    if (m_mainBookEnds.isEmpty())
-        return 0;
     // The page holding the offset, as a switch back finds it (the last page
     // for an offset beyond the book), and the left page of its spread.
-    const auto holding = std::upper_bound(m_mainBookEnds.cbegin(), m_mainBookEnds.cend(), bookOffset);
-    qint32 page = holding == m_mainBookEnds.cend() ? qint32(m_mainBookEnds.size())
-                                                   : qint32(holding - m_mainBookEnds.cbegin()) + 1;
-    if (page % 2 == 0)
-        --page;
+    const qint32 page = m_mainPages.pageOfBookOffset(bookOffset, m_mainPageCount);
+    if (page == 0)
+        return 0;
     // What closing on that spread writes: the stored texts of pages 1 to
     // its left page.
-    return qint32(std::min<qint64>(m_mainStoredEnds.at(page - 1), std::numeric_limits<qint32>::max()));
+    return m_mainPages.positionOfPage(spreadOf(page).left + 1);
 }
 
 void FullScreenReading::RememberReadingPosition()
 {
-    PageState& pages = m_session.pages();
-    if (!pages.FullScreenMode) {
-        m_session.pagination().RememberReadingPosition();
+    if (!m_pages.FullScreenMode) {
+        m_pages.BookmarkPosition = m_pages.PageArray.positionOfPage(m_pages.CurrentPage + 1);
         return;
     }
-    pages.BookmarkPosition = mainWindowPosition(m_session.readingPlace());
+    m_pages.BookmarkPosition = mainWindowPosition(m_session.readingPlace());
 }
 
 } // namespace quillon

@@ -8,19 +8,24 @@
 // since the last switch is still at the place that switch carried, so
 // switching back and forth returns to the same spread.
 //
-// While the full-screen window reads, the unit keeps where the main window's
-// pages ended, so the reading position written when the book is closed
-// counts the main window's pages, the ones the book reopens in.
-#include <QList>
+// While the full-screen window reads, the unit keeps the main window's
+// pages, so the reading position written when the book is closed counts
+// the main window's pages, the ones the book reopens in.
+#include "engine/page_records.h"
+#include "engine/reader_state.h"
+
 #include <QtGlobal>
 
 namespace quillon {
 
-class ReaderSession;
+class PageDisplay;
+class SessionRequests;
+class SessionView;
 
 class FullScreenReading {
 public:
-    explicit FullScreenReading(ReaderSession& session);
+    FullScreenReading(PageState& pages, const BookState& book, SessionView& view, PageDisplay& display,
+                      SessionRequests& session);
 
     // Makes the other window the reading window and paginates the open book
     // for its page. When that pagination fails, the main window reads on the
@@ -35,16 +40,19 @@ public:
     void bookClosed();
 
 private:
-    void keepMainWindowPages();
     // The reading position of the main window's spread holding bookOffset.
     qint32 mainWindowPosition(qint64 bookOffset) const;
     void backToMainWindow();
 
-    ReaderSession& m_session;
-    // The end of each page of the main window's pagination, in book text
-    // and in stored page text, kept while the full-screen window reads.
-    QList<qint64> m_mainBookEnds;
-    QList<qint64> m_mainStoredEnds;
+    PageState& m_pages;
+    const BookState& m_book;
+    SessionView& m_view;
+    PageDisplay& m_display;
+    SessionRequests& m_session;
+    // The main window's pages, kept while the full-screen window reads, and
+    // how many of them counted.
+    PageRecords m_mainPages;
+    qint32 m_mainPageCount = 0;
 };
 
 } // namespace quillon

@@ -28,7 +28,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
                   m_platform.eventPump, *this)
     , m_opener(m_context, m_view, m_bookshelf, m_markupConverter, m_bookIndex, m_platform.messageBox,
                m_platform.settingsStore, *this)
-    , m_fullScreen(*this)
+    , m_fullScreen(m_pages, m_book, m_view, m_pageDisplay, *this)
     , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
     , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
                      m_platform.inputBox)
@@ -260,11 +260,10 @@ void ReaderSession::ReloadPageArray()
         m_waiting = std::max(m_waiting, Waiting::Reload);
         return;
     }
-    // The pages are built aside: a pagination that fails leaves PageArray
-    // as it was, and everything else about the pages is put back.
-    const PageState before = m_pages;
+    // A pagination that fails leaves the pages as they were: the new ones
+    // are put in place only on success.
     if (m_pages.FullScreenMode) {
-        const bool paginated = paginateAgain(before);
+        const bool paginated = paginateAgain();
         if (paginated && m_book.BookIsListed)
             m_bookIndex.findPagesAgain();
         if (paginated)
@@ -287,9 +286,9 @@ void ReaderSession::ReloadPageArray()
     m_view.setPageLabel(QString());
 
     m_view.UpdateProcessLabel(QStringLiteral("Opening Book"));
-    m_pagination.CleanUpModGUI(LoadStage::Before, m_pages.AllowableLines, m_pages.SpaceString);
+    m_pagination.CleanUpModGUI(LoadStage::Before);
     m_view.DisableButtons();
-    if (!paginateAgain(before)) {
+    if (!paginateAgain()) {
         // The book stays open on the pages it had, at the reader's place.
         qint32 page = m_pages.CurrentPage;
         m_pageDisplay.DisplayPages(page);
@@ -317,11 +316,16 @@ void ReaderSession::ReloadPageArray()
     m_view.UpdateProcessLabel(QString());
 }
 
-bool ReaderSession::paginateAgain(const PageState& before)
+bool ReaderSession::paginateAgain()
 {
+    // Reopening the book reads its reading position from its preference
+    // file for the new pages; the pages that stay keep the one they had.
+    const qint32 position = m_pages.BookmarkPosition;
     if (LoadBookWithPreferences(m_book.CurrentBookPath, m_book.CurrentFileType, ChangeFonts::No))
         return true;
-    m_pages = before;
+    m_pages.PageCount = qint16(m_pages.PageArray.size());
+    m_pages.takeGeometryOfPages();
+    m_pages.BookmarkPosition = position;
     m_pages.LoadRunning = false;
     runWaitingWork();
     m_book.BookIsOpen = true;

@@ -10,8 +10,7 @@
 // hold no reading logic. Tests build a session directly over scripted
 // platform services.
 #include "bookmarks/bookmark_list.h"
-#include "engine/page_display.h"
-#include "engine/pagination.h"
+#include "session/page_display.h"
 #include "engine/reader_state.h"
 #include "index/book_index.h"
 #include "library/bookshelf.h"
@@ -28,6 +27,7 @@
 #include "session/book_lifecycle.h"
 #include "session/command_unit.h"
 #include "session/open_book.h"
+#include "session/session_pagination.h"
 #include "platform/file_system.h"
 #include "session/session_requests.h"
 #include "session/session_view.h"
@@ -36,9 +36,8 @@
 #include <QObject>
 #include <QString>
 
-#include <vector>
-
 #include <array>
+#include <vector>
 
 namespace quillon {
 
@@ -160,6 +159,7 @@ public:
     // Runs, from the event loop, a re-pagination asked for while long work
     // ran, or one for a page size that changed during a load.
     void runWaitingWork() override;
+    bool lastPaginationFailed() const override { return m_pagination.lastFailure() != LoadFailure::None; }
 
     // State. Windows read it through the const accessors and change it
     // only by commands; the writable ones are the session's units' own.
@@ -206,10 +206,10 @@ private:
     // another size, and shows them again when a size change took them down.
     void fitMainPagesToWindow();
 
-    // Paginates the open book again; on failure the pages are put back as
-    // they were before (PageArray itself is only replaced on success). True
-    // when the new pages are in place.
-    bool paginateAgain(const PageState& before);
+    // Paginates the open book again. The new pages are put in place only
+    // when it succeeds; else the pages held stay. True when the new pages
+    // are in place.
+    bool paginateAgain();
     // Tells the reader why a new pagination failed and the pages stayed.
     void tellWhyPagesStay();
     // The no-book look: pages emptied, label, slider and turn buttons

@@ -24,6 +24,8 @@ public:
     virtual qint64 readingPlace() const = 0;
     // Paginates again and shows the spread holding bookOffset.
     virtual void repaginateShowing(qint64 bookOffset) = 0;
+    // Whether the last load or re-pagination failed (the pages held stayed).
+    virtual bool lastPaginationFailed() const = 0;
 
     // Opening and closing books.
     // Closes the book being read (its place and preferences written when it

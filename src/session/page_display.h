@@ -2,7 +2,7 @@
 // Shows spreads of two facing pages and moves through the book: the keys of
 // both reading windows, the page-turning buttons and the page slider all end
 // in DisplayPages. Also marks a word on a page for the search and index.
-#include "reader_state.h"
+#include "engine/reader_state.h"
 
 #include <QString>
 #include <Qt>

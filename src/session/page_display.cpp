@@ -1,8 +1,10 @@
 #include "page_display.h"
 
 #include "platform/event_pump.h"
-#include "rounding.h"
+#include "engine/rounding.h"
 #include "session/session_view.h"
+
+#include <algorithm>
 
 namespace quillon {
 
@@ -16,8 +18,7 @@ PageDisplay::PageDisplay(PageState& pages, const BookState& book, SessionView& v
 
 void PageDisplay::DisplayPages(qint32& PageNumber)
 {
-    if (PageNumber % 2 == 0)
-        PageNumber = PageNumber == 0 ? 1 : PageNumber - 1;
+    PageNumber = PageNumber == 0 ? 1 : spreadOf(PageNumber).left;
     if (PageNumber <= 0)
         return;
     const bool mainWindow = !m_pages.FullScreenMode;
@@ -73,7 +74,7 @@ qint32 PageDisplay::pageForKey(int key, qint32 currentPage, qint32 pageCount, Pa
     case Qt::Key_Home:
         return 1;
     case Qt::Key_End:
-        return pageCount % 2 == 0 ? pageCount - 1 : pageCount;
+        return spreadOf(pageCount).left;
     default:
         return 0;
     }
@@ -107,10 +108,7 @@ qint32 PageDisplay::sliderPage(double x, double sliderWidth) const
 
 void PageDisplay::showSliderPage(qint32 page)
 {
-    if (page % 2 == 0)
-        page -= 1;
-    if (page < 1)
-        page = 1;
+    page = std::max<qint32>(1, spreadOf(page).left);
     DisplayPages(page);
 }
 

@@ -1,0 +1,27 @@
+# Fails when the engine, the library or the markup conversion includes a
+# header of the session or of a window: they are the bottom of the program
+# and know nothing of who uses them.
+# Run as: cmake -DSOURCE_DIR=<src> -P check_core_includes.cmake
+set(lower_folders engine library markup)
+set(upper_prefixes session/ app/ shelf/ program/ platform/qt/)
+set(failures "")
+foreach(folder ${lower_folders})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^#include \"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]*)\".*" "\\1" header "${line}")
+      foreach(prefix ${upper_prefixes})
+        if(header MATCHES "^${prefix}" OR header MATCHES "/ui/")
+          list(APPEND failures "${file}: ${header}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  list(REMOVE_DUPLICATES failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "A lower folder includes the session or a window:\n${text}")
+endif()
+message(STATUS "engine, library and markup include nothing above them")
