@@ -63,13 +63,17 @@ void CommandState::DisableButtons()
 
 void CommandState::EnableButtons(const BookState& book, const PageState& pages)
 {
-    bool indexSet = false;
+    std::array<bool, CommandCount> set{};
     for (const ButtonState& step : enableButtonsSteps(book, pages)) {
         SetButtonState(step.command, step.enable);
-        indexSet = indexSet || step.command == Command::Index;
+        set[std::size_t(step.command)] = true;
     }
-    if (!indexSet)
-        SetButtonState(Command::Index, isEnabled(Command::Index));
+    // A command the rule leaves (the Index command at times, and those the
+    // rule does not know) keeps its look and reacts again if it is enabled.
+    for (Command command : AllCommands) {
+        if (!set[std::size_t(command)])
+            SetButtonState(command, isEnabled(command));
+    }
 }
 
 } // namespace quillon

@@ -50,9 +50,10 @@ struct CommandState {
     void SetButtonState(Command command, bool enable);
     // Stops every command but Help reacting, keeping its look.
     void DisableButtons();
-    // The rule of EnableButtons for the state of the book; the Index
-    // command, when the rule leaves it, keeps the look it had and reacts
-    // again if that look is enabled.
+    // The rule of EnableButtons for the state of the book; a command the
+    // rule leaves (the Index command at times, any command without a
+    // button) keeps the look it had and reacts again if that look is
+    // enabled.
     void EnableButtons(const BookState& book, const PageState& pages);
 
 private:

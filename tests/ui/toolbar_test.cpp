@@ -313,6 +313,8 @@ TEST_F(ToolbarTest, ButtonsStandInARowAlongTheTop)
 TEST_F(ToolbarTest, ButtonsCarryTheHelpTopicOfTheirRow)
 {
     for (const CommandRow& row : CommandTable) {
+        if (row.element == NoElement)
+            continue;
         SCOPED_TRACE(testing::Message() << "element " << int(row.element));
         const ToolbarButton* button = toolbar().button(row.element);
         ASSERT_NE(button, nullptr);
