@@ -20,6 +20,7 @@
 #include "library/shelf_list.h"
 #include "library/shelf_state.h"
 #include "markup/markup_converter.h"
+#include "navigation/go_to_page.h"
 #include "platform/platform.h"
 #include "search/text_search.h"
 #include "session/commands.h"
@@ -254,10 +255,11 @@ private:
     // hook.
     OnBookClosed m_fullScreenEnds{[this] { m_fullScreen.bookClosed(); }};
     OnBookClosed m_keptPagesGo{[this] { m_pagination.forgetKeptPages(); }};
-    const std::array<BookLifecycle*, 5> m_units{&m_fullScreenEnds, &m_keptPagesGo, &m_bookmarkList, &m_search,
-                                                &m_bookIndex};
+    const std::vector<BookLifecycle*> m_units{&m_fullScreenEnds, &m_keptPagesGo, &m_bookmarkList, &m_search,
+                                              &m_bookIndex};
     // The units that run commands of their own.
-    const std::vector<CommandUnit*> m_commandUnits{};
+    GoToPage m_goToPage{m_pages, m_book, m_pageDisplay, m_platform.inputBox, m_platform.messageBox, *this};
+    const std::vector<CommandUnit*> m_commandUnits{&m_goToPage};
 
     Waiting m_waiting = Waiting::Nothing;
     std::unique_ptr<FileSystem::Hold> m_preferenceHold;
