@@ -84,7 +84,9 @@ TEST(EnableButtonsSteps, FollowTheBookState)
         book.IndexIsLoaded = row.indexLoaded;
         PageState pages;
         pages.PageCount = row.pageCount;
-        EXPECT_EQ(enableButtonsSteps(book, pages), row.steps);
+        // Contents, last, follows the open book alone.
+        const QList<ButtonState> expected = row.steps + QList<ButtonState>{{C::Contents, row.open}};
+        EXPECT_EQ(enableButtonsSteps(book, pages), expected);
     }
 }
 

@@ -25,6 +25,7 @@ enum class Command {
     FullScreen,
     Search,
     Help,
+    Contents,
     End,
 };
 
@@ -85,6 +86,7 @@ inline constexpr CommandRow CommandTable[] = {
     {Command::FullScreen, "Full Screen", "", " Full Screen ", FullScreenElement, "fullscreen", HelpContext::Reading, "F11"},
     {Command::Search, "String Search", "&Index", " String Search ", StringSearchElement, "search", HelpContext::Reading, "Ctrl+F"},
     {Command::Help, "Help", "&Help", " Help ", HelpElement, "help", HelpContext::Reading, "Alt+H"},
+    {Command::Contents, "Contents", "&Contents", "", NoElement, "", HelpContext::Reading, "Ctrl+T"},
 };
 
 static_assert(std::size(CommandTable) == std::size_t(CommandCount), "every command needs its row in CommandTable");

@@ -44,6 +44,7 @@ QList<ButtonState> enableButtonsSteps(const BookState& book, const PageState& pa
                   {Command::Close, false}, {Command::Add, false}};
     }
     steps += {Command::Bookmarks, enoughPagesListed};
+    steps += {Command::Contents, book.BookIsOpen};
     return steps;
 }
 

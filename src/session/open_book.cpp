@@ -188,7 +188,7 @@ bool BookOpener::openChoiceAs(const ShelfChoice& choice, BookKind kind)
     m_session.showBookCaption();
 
     m_view.UpdateProcessLabel(QStringLiteral("Formatting pages"));
-    for (Command command : {Command::Close, Command::Search, Command::FullScreen})
+    for (Command command : {Command::Close, Command::Search, Command::FullScreen, Command::Contents})
         m_view.SetButtonState(command, true);
     if (book.BookIsListed) {
         m_session.holdListedBookFile();

@@ -32,6 +32,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
     , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
                      m_platform.inputBox)
+    , m_contents(m_pages, m_book, m_pageDisplay, m_view)
 {
 }
 
@@ -482,7 +483,8 @@ bool ReaderSession::CloseCurrentBook(CloseQuestion question)
     m_pages.PageCount = 0;
     m_pages.CurrentPage = 0;
     for (Command command :
-         {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen})
+         {Command::Close, Command::Add, Command::Search, Command::Bookmarks, Command::Index, Command::FullScreen,
+          Command::Contents})
         m_view.SetButtonState(command, false);
     m_book.BookIsOpen = false;
     m_book.ReadingPositionCleared = false;

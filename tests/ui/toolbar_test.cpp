@@ -312,7 +312,8 @@ TEST_F(ToolbarTest, ButtonsStandInARowAlongTheTop)
 // main window's reading topic for every command.
 TEST_F(ToolbarTest, ButtonsCarryTheHelpTopicOfTheirRow)
 {
-    for (const CommandRow& row : CommandTable) {
+    for (Command command : ToolbarCommands) {
+        const CommandRow& row = commandRow(command);
         SCOPED_TRACE(testing::Message() << "element " << int(row.element));
         const ToolbarButton* button = toolbar().button(row.element);
         ASSERT_NE(button, nullptr);
