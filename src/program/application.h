@@ -1,10 +1,11 @@
 #pragma once
 // QuillonApp: the running program's windows around one reader session. It
 // owns the session, the main window, the bookshelf and move/copy dialogs
-// and the search and bookmark dialogs, runs the start sequence and carries
-// each command of the main window's actions to the session or to the dialog
-// that serves it.
+// and the search, bookmark and contents dialogs, runs the start sequence
+// and carries each command of the main window's actions to the session or
+// to the dialog that serves it.
 #include "app/main_window.h"
+#include "contents/ui/contents_form.h"
 #include "fullscreen/ui/full_screen_form.h"
 #include "index/ui/index_form.h"
 #include "platform/qt/help_key.h"
@@ -63,6 +64,7 @@ public:
     FullScreenForm& fullScreenForm() { return m_fullScreenForm; }
     FindForm& findForm() { return m_findForm; }
     BookmarkForm& bookmarkForm() { return m_bookmarkForm; }
+    ContentsForm& contentsForm() { return m_contentsForm; }
 
     // The session's state, read only: it changes by commands alone.
     const BookState& book() const { return m_state.book(); }
@@ -89,6 +91,7 @@ private:
     FullScreenForm m_fullScreenForm;
     FindForm m_findForm;
     BookmarkForm m_bookmarkForm;
+    ContentsForm m_contentsForm;
     QString m_handedBook;
     QTimer m_handedBookRetry;
 };

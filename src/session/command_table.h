@@ -26,6 +26,7 @@ enum class Command {
     Search,
     Help,
     GoToPage,
+    Contents,
     End,
 };
 
@@ -87,6 +88,7 @@ inline constexpr CommandRow CommandTable[] = {
     {Command::Search, "String Search", "&Index", " String Search ", StringSearchElement, "search", HelpContext::Reading, "Ctrl+F"},
     {Command::Help, "Help", "&Help", " Help ", HelpElement, "help", HelpContext::Reading, "Alt+H"},
     {Command::GoToPage, "Go to Page", "&Go to Page", "", NoElement, "", HelpContext::Reading, "Ctrl+G"},
+    {Command::Contents, "Contents", "&Contents", "", NoElement, "", HelpContext::Reading, "Ctrl+T"},
 };
 
 static_assert(std::size(CommandTable) == std::size_t(CommandCount), "every command needs its row in CommandTable");

@@ -32,6 +32,7 @@ ReaderSession::ReaderSession(const Platform& platform, const QString& defaultPro
     , m_search(m_pages, m_pageDisplay, m_view, m_platform.eventPump, m_platform.messageBox)
     , m_bookmarkList(m_bookmarks, m_pages, m_pagination, m_pageDisplay, m_view, m_platform.messageBox,
                      m_platform.inputBox)
+    , m_contents(m_pages, m_book, m_pageDisplay, m_view)
 {
 }
 

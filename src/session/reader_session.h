@@ -10,6 +10,7 @@
 // hold no reading logic. Tests build a session directly over scripted
 // platform services.
 #include "bookmarks/bookmark_list.h"
+#include "contents/book_contents.h"
 #include "session/page_display.h"
 #include "engine/reader_state.h"
 #include "index/book_index.h"
@@ -195,6 +196,8 @@ public:
     BookIndex& bookIndex() { return m_bookIndex; }
     TextSearch& search() { return m_search; }
     BookmarkList& bookmarkList() { return m_bookmarkList; }
+    BookContents& contents() { return m_contents; }
+    const BookContents& contents() const { return m_contents; }
 
 private:
     // Work asked for while long work ran, done after it; a later kind
@@ -248,18 +251,19 @@ private:
     FullScreenReading m_fullScreen;
     TextSearch m_search;
     BookmarkList m_bookmarkList;
+    BookContents m_contents;
     // The units that keep something of the open book, in the order they
     // hear of its life: on a close, full-screen reading ends, the pages kept
-    // from earlier paginations go, then the bookmarks, the strings found and
-    // the index. Units whose class is no BookLifecycle take part through a
-    // hook.
+    // from earlier paginations go, then the bookmarks, the strings found,
+    // the index and the contents. Units whose class is no BookLifecycle take
+    // part through a hook.
     OnBookClosed m_fullScreenEnds{[this] { m_fullScreen.bookClosed(); }};
     OnBookClosed m_keptPagesGo{[this] { m_pagination.forgetKeptPages(); }};
     const std::vector<BookLifecycle*> m_units{&m_fullScreenEnds, &m_keptPagesGo, &m_bookmarkList, &m_search,
-                                              &m_bookIndex};
+                                              &m_bookIndex, &m_contents};
     // The units that run commands of their own.
     GoToPage m_goToPage{m_pages, m_book, m_pageDisplay, m_platform.inputBox, m_platform.messageBox, *this};
-    const std::vector<CommandUnit*> m_commandUnits{&m_goToPage};
+    const std::vector<CommandUnit*> m_commandUnits{&m_goToPage, &m_contents};
 
     Waiting m_waiting = Waiting::Nothing;
     std::unique_ptr<FileSystem::Hold> m_preferenceHold;

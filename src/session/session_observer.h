@@ -22,6 +22,7 @@ enum class Change : unsigned {
     FullScreen = 1u << 12, // the reading window: the main window or the full-screen window
     Search = 1u << 13,    // the search dialog: shown, origin, options, strings found
     Bookmarks = 1u << 14, // the bookmark table and the bookmark dialog
+    Contents = 1u << 15,  // the contents dialog: shown, its entries and their pages
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)
