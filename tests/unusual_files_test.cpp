@@ -306,9 +306,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFileAndOddity, UnusualFileTest,
                          ::testing::Combine(::testing::Range(0, int(std::size(Targets))),
                                             ::testing::Values(Oddity::LinkToFile, Oddity::DanglingLink,
                                                               Oddity::Pipe)),
-                         [](const ::testing::TestParamInfo<UnusualFileTest::ParamType>& info) {
-                             return std::string(Targets[std::get<0>(info.param)].name) + "_"
-                                 + nameOf(std::get<1>(info.param));
+                         [](const ::testing::TestParamInfo<UnusualFileTest::ParamType>& testCase) {
+                             return std::string(Targets[std::get<0>(testCase.param)].name) + "_"
+                                 + nameOf(std::get<1>(testCase.param));
                          });
 
 // A pipe put in the place of the open book, then a new page size: the book is

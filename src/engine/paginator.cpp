@@ -471,8 +471,8 @@ void Paginator::layOutNextWindow(int target)
         for (int& cut : cuts)
             cut -= start;
         const QList<LineSpan> spans = layOutStretch(start, windowEnd, cuts);
-        for (const LineSpan& span : spans)
-            m_lines.push_back({start + span.start, span.length});
+        for (const LineSpan& line : spans)
+            m_lines.push_back({start + line.start, line.length});
         m_laidOutTo = std::max(m_laidOutTo, windowEnd);
 
         // Lines from `trusted` on are laid out again by the next window.

@@ -237,10 +237,10 @@ void breakFirstPair(QString& text, QLatin1StringView opening, QLatin1StringView 
 }
 
 enum class Replacement {
-    Quote,            // the double-quote character
-    LineBreak,        // CR LF; a tag at position 1 is deleted instead
-    LineBreakTrimmed, // the text before the tag trimmed of spaces, then CR LF;
-                      // a tag at position 1 is deleted instead
+    Quote,       // the double-quote character
+    CrLf,        // CR LF; a tag at position 1 is deleted instead
+    CrLfTrimmed, // the text before the tag trimmed of spaces, then CR LF;
+                 // a tag at position 1 is deleted instead
 };
 
 // Passes 11 and 15 to 17. No replacement can join characters into a new
@@ -261,7 +261,7 @@ QString replaceEvery(const QString& text, QLatin1StringView pattern, Replacement
         report.occurrence(position);
         if (replacement == Replacement::Quote || position != 1) {
             output.append(input + rest, at - rest);
-            if (replacement == Replacement::LineBreakTrimmed) {
+            if (replacement == Replacement::CrLfTrimmed) {
                 output.trimTrailingSpaces();
                 output.trimLeadingSpaces();
             }
@@ -471,11 +471,11 @@ QString convertMarkupText(const QString& workingText, const MarkupProgress& prog
     text = deleteEvery(text, QLatin1StringView("&nbsp;"), {sender, captions("&nbsp;", "&nbsp; (", FigureFrom::Next)});
     text = deleteEvery(text, QLatin1StringView("&nbsp"), {sender, captions("&nbsp", "&nbsp (", FigureFrom::Replaced)});
     text = deleteEvery(text, QLatin1StringView("nbsp;"), {sender, captions("nbsp;", "nbsp; (", FigureFrom::Replaced)});
-    text = replaceEvery(text, QLatin1StringView("<p>"), Replacement::LineBreak,
+    text = replaceEvery(text, QLatin1StringView("<p>"), Replacement::CrLf,
                         {sender, captions("<p>", "<p> (", FigureFrom::Replaced)});
-    text = replaceEvery(text, QLatin1StringView("</p>"), Replacement::LineBreakTrimmed,
+    text = replaceEvery(text, QLatin1StringView("</p>"), Replacement::CrLfTrimmed,
                         {sender, captions("</p>", "</p> (", FigureFrom::Replaced)});
-    text = replaceEvery(text, QLatin1StringView("<br>"), Replacement::LineBreakTrimmed,
+    text = replaceEvery(text, QLatin1StringView("<br>"), Replacement::CrLfTrimmed,
                         {sender, captions("<br>", "<br> (", FigureFrom::Next)});
     return deleteTags(text, {sender, captions("<", "< (", FigureFrom::Next)});
 }

@@ -90,10 +90,11 @@ qsizetype SearchPattern::nextIn(QStringView text, qsizetype from) const
     const qsizetype last = text.size() - length;
     const char16_t* units = text.utf16();
     const auto& [first, final] = *m_units;
-    // Both marks are read at every place, so the one branch is rarely taken
-    // even where the first unit is a common one (a blank, say).
+    // Both marks are read at every place (a bitwise and, of ints, not &&), so
+    // the one branch is rarely taken even where the first unit is a common
+    // one (a blank, say).
     for (qsizetype at = from; at <= last; ++at) {
-        if ((first[units[at]] & final[units[at + length - 1]])
+        if ((int(first[units[at]]) & int(final[units[at + length - 1]])) != 0
             && text.sliced(at, length).compare(m_text, m_case) == 0)
             return at;
     }
