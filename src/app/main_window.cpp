@@ -3,6 +3,7 @@
 #include "platform/help_contexts.h"
 #include "platform/qt/center_window.h"
 #include "platform/qt/help_key.h"
+#include "platform/qt/page_theme.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/window_keys.h"
 #include "page_slider.h"
@@ -374,10 +375,20 @@ void BookMain::sessionChanged(Changes changes)
         for (PageView* page : m_page)
             page->setPageFont(m_state.displayFont().font());
     }
+    if (changes & Change::Style)
+        showPageTheme();
     if (changes & Change::Commands)
         showCommands();
     if (changes & Change::FullScreen)
         showReadingWindow();
+}
+
+void BookMain::showPageTheme()
+{
+    const PageTheme theme = m_state.readingStyle().theme;
+    for (PageView* page : m_page)
+        applyPageTheme(*page, theme);
+    applyPageTheme(*m_pageSlider, theme);
 }
 
 void BookMain::showReadingWindow()

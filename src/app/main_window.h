@@ -113,6 +113,8 @@ private:
     void showSelection();
     void showNavigation();
     void showCommands();
+    // The reading style's page colours on the pages and the slider.
+    void showPageTheme();
     void showReadingWindow();
     void setBusyCursor(bool busy);
     // A press on a page holding a selection offers the selection as an

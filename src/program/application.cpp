@@ -17,6 +17,7 @@ QuillonApp::QuillonApp(const Platform& platform, const QString& defaultProgramDi
     , m_findForm(m_session, &m_window)
     , m_bookmarkForm(m_session, &m_window)
     , m_contentsForm(m_session, &m_window)
+    , m_readingStyleForm(m_session, &m_window)
 {
     qApp->installEventFilter(&m_helpKey);
     useDialogs(nullptr, nullptr);

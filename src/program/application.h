@@ -1,9 +1,9 @@
 #pragma once
 // QuillonApp: the running program's windows around one reader session. It
 // owns the session, the main window, the bookshelf and move/copy dialogs
-// and the search, bookmark and contents dialogs, runs the start sequence
-// and carries each command of the main window's actions to the session or
-// to the dialog that serves it.
+// and the search, bookmark, contents and reading style dialogs, runs the
+// start sequence and carries each command of the main window's actions to
+// the session or to the dialog that serves it.
 #include "app/main_window.h"
 #include "contents/ui/contents_form.h"
 #include "fullscreen/ui/full_screen_form.h"
@@ -11,6 +11,7 @@
 #include "platform/qt/help_key.h"
 #include "bookmarks/ui/bookmark_form.h"
 #include "search/ui/find_form.h"
+#include "style/ui/reading_style_form.h"
 
 #include "session/reader_session.h"
 #include "shelf/book_list_form.h"
@@ -65,6 +66,7 @@ public:
     FindForm& findForm() { return m_findForm; }
     BookmarkForm& bookmarkForm() { return m_bookmarkForm; }
     ContentsForm& contentsForm() { return m_contentsForm; }
+    ReadingStyleForm& readingStyleForm() { return m_readingStyleForm; }
 
     // The session's state, read only: it changes by commands alone.
     const BookState& book() const { return m_state.book(); }
@@ -92,6 +94,7 @@ private:
     FindForm m_findForm;
     BookmarkForm m_bookmarkForm;
     ContentsForm m_contentsForm;
+    ReadingStyleForm m_readingStyleForm;
     QString m_handedBook;
     QTimer m_handedBookRetry;
 };

@@ -27,6 +27,7 @@ enum class Command {
     Help,
     GoToPage,
     Contents,
+    ReadingStyle,
     End,
 };
 
@@ -89,6 +90,7 @@ inline constexpr CommandRow CommandTable[] = {
     {Command::Help, "Help", "&Help", " Help ", HelpElement, "help", HelpContext::Reading, "Alt+H"},
     {Command::GoToPage, "Go to Page", "&Go to Page", "", NoElement, "", HelpContext::Reading, "Ctrl+G"},
     {Command::Contents, "Contents", "&Contents", "", NoElement, "", HelpContext::Reading, "Ctrl+T"},
+    {Command::ReadingStyle, "Reading Style", "&Reading Style", "", NoElement, "", HelpContext::Reading, "Ctrl+R"},
 };
 
 static_assert(std::size(CommandTable) == std::size_t(CommandCount), "every command needs its row in CommandTable");

@@ -44,6 +44,7 @@ void ReaderSession::start()
     m_directories = DirectorySetup(m_platform.settingsStore, m_platform.fileSystem, m_defaultProgramDirectory);
     SetUpPreferences(m_platform.settingsStore, m_font);
     m_view.notify(Change::Font);
+    m_readingStyle.load();
     m_view.EnableButtons();
 }
 

@@ -34,6 +34,7 @@
 #include "session/session_requests.h"
 #include "session/session_view.h"
 #include "session/start_stop.h"
+#include "style/reading_style_setting.h"
 
 #include <QObject>
 #include <QString>
@@ -173,6 +174,12 @@ public:
     const DisplayFont& displayFont() const { return m_font; }
     // Makes font the display font of every page.
     void setDisplayFont(const DisplayFont& font);
+    // How the reader likes the pages to look beyond the font.
+    const ReadingStyle& readingStyle() const { return m_style; }
+    // The Reading Style dialog's OK: the style is kept and shown at once;
+    // one that changes how pages are cut paginates the open book again at
+    // the reader's place.
+    void setReadingStyle(const ReadingStyle& style) { m_readingStyle.setStyle(style); }
     BookmarkState& bookmarks() { return m_bookmarks; }
     const BookmarkState& bookmarks() const { return m_bookmarks; }
     ShelfState& shelf() { return m_shelf; }
@@ -198,6 +205,8 @@ public:
     BookmarkList& bookmarkList() { return m_bookmarkList; }
     BookContents& contents() { return m_contents; }
     const BookContents& contents() const { return m_contents; }
+    ReadingStyleSetting& readingStyleSetting() { return m_readingStyle; }
+    const ReadingStyleSetting& readingStyleSetting() const { return m_readingStyle; }
 
 private:
     // Work asked for while long work ran, done after it; a later kind
@@ -234,6 +243,7 @@ private:
     BookState m_book;
     PageState m_pages;
     DisplayFont m_font;
+    ReadingStyle m_style;
     BookmarkState m_bookmarks;
     ShelfState m_shelf;
     IndexState m_index;
@@ -263,7 +273,9 @@ private:
                                               &m_bookIndex, &m_contents};
     // The units that run commands of their own.
     GoToPage m_goToPage{m_pages, m_book, m_pageDisplay, m_platform.inputBox, m_platform.messageBox, *this};
-    const std::vector<CommandUnit*> m_commandUnits{&m_goToPage, &m_contents};
+    ReadingStyleSetting m_readingStyle{m_style, m_book, m_pagination, m_view, m_platform.settingsStore,
+                                       m_platform.messageBox, *this};
+    const std::vector<CommandUnit*> m_commandUnits{&m_goToPage, &m_contents, &m_readingStyle};
 
     Waiting m_waiting = Waiting::Nothing;
     std::unique_ptr<FileSystem::Hold> m_preferenceHold;

@@ -23,6 +23,7 @@ enum class Change : unsigned {
     Search = 1u << 13,    // the search dialog: shown, origin, options, strings found
     Bookmarks = 1u << 14, // the bookmark table and the bookmark dialog
     Contents = 1u << 15,  // the contents dialog: shown, its entries and their pages
+    Style = 1u << 16,     // the reading style (page colours and layout) and its dialog
 };
 Q_DECLARE_FLAGS(Changes, Change)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Changes)

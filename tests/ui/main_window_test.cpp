@@ -394,8 +394,8 @@ struct AccessKeyRow {
 
 // The underlined letter of a caption runs its command with Alt (Alt+A adds
 // the book; Alt+I shows the index); String Search has the usual Find key,
-// Full Screen its usual key and Contents Ctrl+T. A greyed command does not
-// run.
+// Full Screen its usual key, Contents Ctrl+T and Reading Style Ctrl+R. A
+// greyed command does not run.
 TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
 {
     ASSERT_FALSE(openBookOfPages(5).isEmpty());
@@ -407,15 +407,18 @@ TEST_F(MainWindowTest, AccessKeysRunTheirCommands)
         {Qt::Key_F, Qt::AltModifier, Command::Font},       {Qt::Key_H, Qt::AltModifier, Command::Help},
         {Qt::Key_F, Qt::ControlModifier, Command::Search}, {Qt::Key_A, Qt::AltModifier, Command::Add},
         {Qt::Key_I, Qt::AltModifier, std::nullopt},        {Qt::Key_M, Qt::AltModifier, std::nullopt},
-        {Qt::Key_T, Qt::ControlModifier, Command::Contents}, {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
+        {Qt::Key_T, Qt::ControlModifier, Command::Contents}, {Qt::Key_R, Qt::ControlModifier, Command::ReadingStyle},
+        {Qt::Key_F11, Qt::NoModifier, Command::FullScreen},
     };
     for (const AccessKeyRow& row : rows) {
         SCOPED_TRACE(QKeySequence(row.key | row.modifiers).toString().toStdString());
         commands.clear();
         QTest::keyClick(window().page(1), row.key, row.modifiers);
-        // The search and contents dialogs take all input while they are up.
+        // The search, contents and reading style dialogs take all input
+        // while they are up.
         m_app.findForm().reject();
         m_app.contentsForm().reject();
+        m_app.readingStyleForm().reject();
         // An empty list is checked as empty: Qt compares two empty lists
         // through a null pointer, which the sanitized build reports.
         if (row.command)

@@ -226,11 +226,14 @@ TEST_F(StartStopTest, FirstRun)
         EXPECT_TRUE(QFileInfo(programFile(QString::fromLatin1(directory))).isDir()) << directory;
     EXPECT_EQ(readAll(programFile(QStringLiteral("books/helpfile.txt"))), readingGuideText());
 
-    // The directories are decided before the font is read.
+    // The directories are decided before the font is read, and the reading
+    // style after it; nothing is written of the style.
     QStringList readKeys;
     for (const SettingsCall& call : m_platform.settingsStore.reads)
-        readKeys.append(call.key);
-    EXPECT_EQ(readKeys, (QStringList{"StartupDirectory", "Font", "FontSize"}));
+        readKeys.append(call.section + u'/' + call.key);
+    EXPECT_EQ(readKeys, (QStringList{"Startup/StartupDirectory", "Startup/Font", "Startup/FontSize", "Reading/Theme",
+                                     "Reading/PageMargin", "Reading/LineSpacing", "Reading/Justify",
+                                     "Reading/Paragraphs"}));
     EXPECT_EQ(writtenKeys(m_platform.settingsStore), QStringList{"StartupDirectory"});
 
     for (int i = 0; i < 3; ++i) {

@@ -1,5 +1,6 @@
 #include "fullscreen/ui/full_screen_form.h"
 
+#include "platform/qt/page_theme.h"
 #include "platform/qt/page_view.h"
 #include "platform/qt/window_keys.h"
 #include "session/reader_session.h"
@@ -28,7 +29,7 @@ FullScreenForm::FullScreenForm(ReaderSession& session)
     }
     createKeys();
     m_session.addObserver(this);
-    sessionChanged(Change::Font | Change::Spread | Change::Caption);
+    sessionChanged(Change::Font | Change::Spread | Change::Caption | Change::Style);
     coverScreen(screen());
 }
 
@@ -112,6 +113,9 @@ void FullScreenForm::sessionChanged(Changes changes)
     }
     if (changes & Change::Spread)
         showPages();
+    // The window's own background is paper as well as its pages.
+    if (changes & Change::Style)
+        applyPageTheme(*this, m_state.readingStyle().theme);
     // Never seen on the window itself, but in the window manager's lists.
     if (changes & Change::Caption)
         setWindowTitle(m_state.windowCaption());
