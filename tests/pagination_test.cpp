@@ -364,6 +364,27 @@ QString bookTextOf(const QString& stored, const QString& spaces, qint32 number)
 
 } // namespace
 
+// The session paginates for the style the reader set, and the pages carry
+// the layout they were cut for, which the windows draw them with.
+TEST_F(PaginationTest, PaginatesForTheStyleSet)
+{
+    const QString path = writeBook(sampleBook());
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(pages.PageArray.geometry().layout, PageTextLayout{});
+    EXPECT_EQ(pages.AllowableLines, 20);
+
+    pages.style.pageMargin = 30;
+    pages.style.lineSpacing = 150;
+    pages.style.paragraphs = ParagraphRule::Joined;
+    ASSERT_TRUE(load(path));
+    const PageGeometry& geometry = pages.PageArray.geometry();
+    EXPECT_EQ(geometry.layout, (PageTextLayout{30, 150, false}));
+    EXPECT_EQ(geometry.paragraphs, ParagraphRule::Joined);
+    EXPECT_EQ(geometry.textWidth(), view.mainPage().width() - 60);
+    EXPECT_EQ(pages.AllowableLines,
+              linesForPage(view.mainPage().height() - 60, pageLineHeight(font.font()) * 1.5));
+}
+
 // Reopening at the same size and font takes the pages from the stored
 // breaks, byte for byte as measured; breaks that do not fit the book's text
 // exactly are not used, and the book is measured anew.

@@ -145,11 +145,11 @@ QList<qreal> PageView::displayLineBaselines() const
 int PageView::positionAt(const QPointF& point) const
 {
     ensureLayout();
-    const qreal height = lineHeight();
+    const qreal lineStep = lineHeight();
     const QPointF inText = point - QPointF(m_layout.margin, m_layout.margin);
-    if (inText.y() < 0 || height <= 0)
+    if (inText.y() < 0 || lineStep <= 0)
         return 0;
-    const int lineNumber = int(std::floor(inText.y() / height));
+    const int lineNumber = int(std::floor(inText.y() / lineStep));
     for (const Paragraph& paragraph : m_paragraphs) {
         const int inParagraph = lineNumber - paragraph.firstLine;
         if (inParagraph < paragraph.layout->lineCount()) {
@@ -214,7 +214,7 @@ void PageView::paintEvent(QPaintEvent* event)
     ensureLayout();
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    const qreal height = lineHeight();
+    const qreal lineStep = lineHeight();
     const int selectionFrom = selectionStart();
     const int selectionTo = selectionFrom + selectionLength();
     QTextCharFormat selectedFormat;
@@ -222,8 +222,8 @@ void PageView::paintEvent(QPaintEvent* event)
     selectedFormat.setForeground(palette().brush(QPalette::HighlightedText));
 
     for (const Paragraph& paragraph : m_paragraphs) {
-        const qreal top = m_layout.margin + paragraph.firstLine * height;
-        const qreal bottom = top + paragraph.layout->lineCount() * height;
+        const qreal top = m_layout.margin + paragraph.firstLine * lineStep;
+        const qreal bottom = top + paragraph.layout->lineCount() * lineStep;
         if (bottom < event->rect().top() || top > event->rect().bottom())
             continue;
         QList<QTextLayout::FormatRange> selections;
