@@ -335,3 +335,42 @@ TEST_F(BookReaderTest, JoinedRuleAtItsEdges)
     for (const PieceCase& c : cases)
         EXPECT_EQ(joinedPiecesOf(files, write(c.bytes)), c.pieces) << c.name;
 }
+
+// A change of paragraph rule keeps the reader's place: a place in the text
+// read one way maps to the same words in the text read the other way, and
+// an offset beyond the book to the end of the other text.
+TEST_F(BookReaderTest, PlacesMapBetweenParagraphRules)
+{
+    const QString path = write(hardWrappedNovel());
+    const bool lineFeeds = DoWeNeedLineFeeds(files, path);
+    const QString design = piecesOf(files, path).join(QString());
+    const QString joined = joinedPiecesOf(files, path).join(QString());
+    ASSERT_NE(design.size(), joined.size());
+    const QString places[] = {"CONTENTS", "III. Letters", "It was late", "over the long", "the mist",
+                              "\"You will", "not spoken", "She thanked", "The night is long", "My mother's",
+                              "by the door"};
+    const struct {
+        ParagraphRule from, to;
+        const QString& fromText;
+        const QString& toText;
+    } directions[] = {{ParagraphRule::Design, ParagraphRule::Joined, design, joined},
+                      {ParagraphRule::Joined, ParagraphRule::Design, joined, design},
+                      {ParagraphRule::Joined, ParagraphRule::Joined, joined, joined}};
+    for (const auto& d : directions) {
+        for (const QString& place : places) {
+            const qsizetype from = d.fromText.indexOf(place);
+            const qsizetype to = d.toText.indexOf(place);
+            ASSERT_GE(from, 0) << place.toStdString();
+            ASSERT_GE(to, 0) << place.toStdString();
+            // The place and a few characters into it.
+            for (const int into : {0, 3}) {
+                EXPECT_EQ(bookOffsetUnderRule(files, path, lineFeeds, from + into, d.from, d.to), to + into)
+                    << place.toStdString() << " + " << into;
+            }
+        }
+        if (d.from != d.to) {
+            EXPECT_EQ(bookOffsetUnderRule(files, path, lineFeeds, d.fromText.size() + 10, d.from, d.to),
+                      d.toText.size());
+        }
+    }
+}

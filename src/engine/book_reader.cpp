@@ -250,6 +250,31 @@ bool isIndented(QStringView line)
 
 } // namespace
 
+qint64 bookOffsetUnderRule(FileSystem& files, const QString& path, bool needLineFeeds, qint64 offset,
+                           ParagraphRule from, ParagraphRule to)
+{
+    if (from == to)
+        return offset;
+    BookPieceReader fromReader(files);
+    BookPieceReader toReader(files);
+    if (!fromReader.open(path, needLineFeeds, ContentHashing::Skip, from)
+        || !toReader.open(path, needLineFeeds, ContentHashing::Skip, to))
+        return 0;
+    // Both readers take one book line a piece, so their pieces pair up.
+    qint64 fromStart = 0, toStart = 0;
+    while (!fromReader.atEnd() && !toReader.atEnd()) {
+        const QString fromPiece = fromReader.nextLinePiece();
+        const QString toPiece = toReader.nextLinePiece();
+        if (offset < fromStart + fromPiece.size()) {
+            const qint64 inLine = std::min<qint64>(offset - fromStart, toPiece.size() - 1);
+            return toStart + std::max<qint64>(0, inLine);
+        }
+        fromStart += fromPiece.size();
+        toStart += toPiece.size();
+    }
+    return toStart;
+}
+
 int usualLineLength(FileSystem& files, const QString& path)
 {
     BookLineReader lines(files);
@@ -282,8 +307,16 @@ bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashi
 
 QString BookPieceReader::nextPiece()
 {
+    QString piece = nextLinePiece();
+    while (piece.isEmpty() && !atEnd())
+        piece = nextLinePiece();
+    return piece;
+}
+
+QString BookPieceReader::nextLinePiece()
+{
     if (m_rule == ParagraphRule::Joined)
-        return nextJoinedPiece();
+        return joinedPieceOfNextLine();
     return pieceForLine(m_lines.readLine(), m_needLineFeeds);
 }
 
@@ -296,16 +329,14 @@ QString BookPieceReader::takeLine()
     return m_lines.readLine();
 }
 
-QString BookPieceReader::nextJoinedPiece()
+QString BookPieceReader::joinedPieceOfNextLine()
 {
     static const QString paragraphBreak = QStringLiteral("\r\n");
     QString line = takeLine();
-    // A run of blank lines is one paragraph break.
-    while (isBlank(line) && m_afterBlank && !atEnd())
-        line = takeLine();
+    // A run of blank lines is one paragraph break: the first one.
     if (isBlank(line)) {
         if (m_afterBlank)
-            return {}; // the blank lines at the end of the book
+            return {};
         m_afterBlank = true;
         return paragraphBreak;
     }

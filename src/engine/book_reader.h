@@ -130,12 +130,15 @@ public:
               ParagraphRule rule = ParagraphRule::Design);
     bool atEnd() const { return m_lines.atEnd() && !m_hasNext; }
     QString nextPiece();
+    // The piece of exactly one book line: empty for a blank line the joined
+    // rule leaves out (nextPiece never gives an empty piece but at the end).
+    QString nextLinePiece();
     bool failed() const { return m_lines.failed(); }
     qint64 byteLength() const { return m_lines.byteLength(); }
     const QByteArray& contentHash() const { return m_lines.contentHash(); }
 
 private:
-    QString nextJoinedPiece();
+    QString joinedPieceOfNextLine();
     QString takeLine();
 
     FileSystem& m_files;
@@ -147,6 +150,16 @@ private:
     bool m_hasNext = false;
     bool m_afterBlank = false; // the last piece was a paragraph break
 };
+
+// The book offset, in the text the book file at path reads as with rule
+// `to`, of the character at offset in the text it reads as with rule
+// `from`: the same place of the same book line, or the nearest the line's
+// other piece has (the start of the next piece for a blank line left out).
+// A change of paragraph rule keeps the reader's place with it. Reads the
+// book up to offset; an offset beyond the book maps to the end of the text.
+// With the same rule both ways, offset itself, without reading.
+qint64 bookOffsetUnderRule(FileSystem& files, const QString& path, bool needLineFeeds, qint64 offset,
+                           ParagraphRule from, ParagraphRule to);
 
 // The piece that one book line becomes.
 QString pieceForLine(QString line, bool needLineFeeds);
