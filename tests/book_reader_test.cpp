@@ -219,3 +219,158 @@ TEST(ProgramFileLinesTest, ReadBackWhatWasWritten)
     for (const QStringList& lines : cases)
         EXPECT_TRUE(splitFileLines(joinFileLines(lines)) == lines) << lines.join(u'|').toStdString();
 }
+
+namespace {
+
+// A hard-wrapped novel as plain-text books often come: prose paragraphs of
+// lines wrapped before column 70, dialogue ending in a closing quote, a
+// contents list, a short verse and a letter's indented lines.
+QByteArray hardWrappedNovel()
+{
+    return "CONTENTS\n"
+           "\n"
+           "I. The Arrival\n"
+           "II. The Storm at Hollow Farm\n"
+           "III. Letters\n"
+           "\n"
+           "\n"
+           "It was late in the autumn when the coach set down its one passenger\n"
+           "at the crossroads below Hollow Farm, and the light was going fast\n"
+           "over the long brown fields that ran down towards the river, where\n"
+           "the mist was already rising.\n"
+           "\n"
+           "\"You will be wanting the farm, I suppose,\" said the driver, who had\n"
+           "not spoken a word since the last inn, \"and you will not find it.\"\n"
+           "\n"
+           "She thanked him and took up her bag. The road was wet and the ruts\n"
+           "were deep; she walked on the grass beside them, counting her steps\n"
+           "as her father had taught her to count them on the long walks home\n"
+           "from the village school, a hundred and then another hundred.\n"
+           "\n"
+           "The wind is cold,\n"
+           "The night is long,\n"
+           "And still I hear\n"
+           "My mother's song.\n"
+           "\n"
+           "    Dear Margaret, the house is ready and the key is under the stone\n"
+           "    by the door. Your loving aunt.\n";
+}
+
+QStringList joinedPiecesOf(FileSystem& files, const QString& path)
+{
+    BookPieceReader reader(files);
+    QStringList pieces;
+    if (!reader.open(path, DoWeNeedLineFeeds(files, path), ContentHashing::Skip, ParagraphRule::Joined))
+        return {QStringLiteral("<unreadable>")};
+    while (!reader.atEnd())
+        pieces.append(reader.nextPiece());
+    return pieces;
+}
+
+} // namespace
+
+// Joined, the novel reads one paragraph per source paragraph, whatever its
+// lines end in; the contents, the verse and the letter keep their lines.
+TEST_F(BookReaderTest, JoinedParagraphsKeepTheLinesThatAreNotProse)
+{
+    const QString path = write(hardWrappedNovel());
+    EXPECT_EQ(usualLineLength(files, path), 60);
+    const QString text = joinedPiecesOf(files, path).join(QString());
+    const QStringList paragraphs = text.split(QStringLiteral("\r\n"));
+    const QStringList expected = {
+        "CONTENTS",
+        "",
+        "I. The Arrival",
+        "II. The Storm at Hollow Farm",
+        "III. Letters",
+        "", // two blank lines are one paragraph break
+        "It was late in the autumn when the coach set down its one passenger at the crossroads below "
+        "Hollow Farm, and the light was going fast over the long brown fields that ran down towards the "
+        "river, where the mist was already rising.",
+        "",
+        "\"You will be wanting the farm, I suppose,\" said the driver, who had not spoken a word since the "
+        "last inn, \"and you will not find it.\"",
+        "",
+        "She thanked him and took up her bag. The road was wet and the ruts were deep; she walked on the "
+        "grass beside them, counting her steps as her father had taught her to count them on the long "
+        "walks home from the village school, a hundred and then another hundred.",
+        "",
+        "The wind is cold,",
+        "The night is long,",
+        "And still I hear",
+        "My mother's song.",
+        "",
+        "    Dear Margaret, the house is ready and the key is under the stone",
+        "    by the door. Your loving aunt.",
+        "",
+    };
+    EXPECT_EQ(paragraphs, expected);
+
+    // The program's own rule, for comparison, joins the dialogue to the
+    // next paragraph's break only where a line ends in a stop.
+    const QString design = piecesOf(files, path).join(QString());
+    EXPECT_TRUE(design.contains(QStringLiteral("I suppose,\" said the driver, who had not spoken")));
+    EXPECT_TRUE(design.contains(QStringLiteral("The wind is cold, The night is long, And still")));
+}
+
+// The edges of the joined rule, one case each.
+TEST_F(BookReaderTest, JoinedRuleAtItsEdges)
+{
+    const QByteArray long66 = QByteArray(33, 'b') + ' ' + QByteArray(32, 'c');
+    const PieceCase cases[] = {
+        {"empty file", "", {}},
+        {"one line", "abc", {"abc\r\n"}},
+        {"blank lines at the start and end are one break each", "\n\n\nabc\n\n\n", {"\r\n", "abc\r\n", "\r\n", ""}},
+        {"blank lines of spaces are blank", long66 + "\n  \n" + long66, {long66 + "\r\n", "\r\n", long66 + "\r\n"}},
+        {"trailing blanks go before the joining space", long66 + "  \n" + long66 + "\n" + long66,
+         {long66 + " ", long66 + " ", long66 + "\r\n"}},
+        {"an indented line starts a line of its own", long66 + "\n" + long66 + "\n\t" + long66,
+         {long66 + " ", long66 + "\r\n", "\t" + long66 + "\r\n"}},
+        {"under 60 percent of the usual line keeps its break", long66 + "\n" + QByteArray(39, 'd') + "\n" + long66
+             + "\n" + QByteArray(40, 'e') + "\n" + long66,
+         {long66 + " ", QByteArray(39, 'd') + "\r\n", long66 + " ", QByteArray(40, 'e') + " ", long66 + "\r\n"}},
+        {"unwrapped books keep every line", QByteArray(120, 'x') + "\n" + QByteArray(120, 'y'),
+         {QByteArray(120, 'x') + "\r\n", QByteArray(120, 'y') + "\r\n"}},
+    };
+    for (const PieceCase& c : cases)
+        EXPECT_EQ(joinedPiecesOf(files, write(c.bytes)), c.pieces) << c.name;
+}
+
+// A change of paragraph rule keeps the reader's place: a place in the text
+// read one way maps to the same words in the text read the other way, and
+// an offset beyond the book to the end of the other text.
+TEST_F(BookReaderTest, PlacesMapBetweenParagraphRules)
+{
+    const QString path = write(hardWrappedNovel());
+    const bool lineFeeds = DoWeNeedLineFeeds(files, path);
+    const QString design = piecesOf(files, path).join(QString());
+    const QString joined = joinedPiecesOf(files, path).join(QString());
+    ASSERT_NE(design.size(), joined.size());
+    const QString places[] = {"CONTENTS", "III. Letters", "It was late", "over the long", "the mist",
+                              "\"You will", "not spoken", "She thanked", "The night is long", "My mother's",
+                              "by the door"};
+    const struct {
+        ParagraphRule from, to;
+        const QString& fromText;
+        const QString& toText;
+    } directions[] = {{ParagraphRule::Design, ParagraphRule::Joined, design, joined},
+                      {ParagraphRule::Joined, ParagraphRule::Design, joined, design},
+                      {ParagraphRule::Joined, ParagraphRule::Joined, joined, joined}};
+    for (const auto& d : directions) {
+        for (const QString& place : places) {
+            const qsizetype from = d.fromText.indexOf(place);
+            const qsizetype to = d.toText.indexOf(place);
+            ASSERT_GE(from, 0) << place.toStdString();
+            ASSERT_GE(to, 0) << place.toStdString();
+            // The place and a few characters into it.
+            for (const int into : {0, 3}) {
+                EXPECT_EQ(bookOffsetUnderRule(files, path, lineFeeds, from + into, d.from, d.to), to + into)
+                    << place.toStdString() << " + " << into;
+            }
+        }
+        if (d.from != d.to) {
+            EXPECT_EQ(bookOffsetUnderRule(files, path, lineFeeds, d.fromText.size() + 10, d.from, d.to),
+                      d.toText.size());
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // Loading a book into pages: the stored page format, the reading position,
 // the page limit, progress and time-sliced events, and re-pagination.
 #include "book_generator.h"
+#include "engine/book_reader.h"
 #include "engine/content_hash.h"
 #include "engine/page_break_cache.h"
 #include "engine/page_layout.h"
@@ -8,12 +9,14 @@
 #include "library/preference_file.h"
 #include "platform/qt_file_system.h"
 #include "reader_rig.h"
+#include "reference_paginator.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -361,6 +364,27 @@ QString bookTextOf(const QString& stored, const QString& spaces, qint32 number)
 
 } // namespace
 
+// The session paginates for the style the reader set, and the pages carry
+// the layout they were cut for, which the windows draw them with.
+TEST_F(PaginationTest, PaginatesForTheStyleSet)
+{
+    const QString path = writeBook(sampleBook());
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(pages.PageArray.geometry().layout, PageTextLayout{});
+    EXPECT_EQ(pages.AllowableLines, 20);
+
+    pages.style.pageMargin = 30;
+    pages.style.lineSpacing = 150;
+    pages.style.paragraphs = ParagraphRule::Joined;
+    ASSERT_TRUE(load(path));
+    const PageGeometry& geometry = pages.PageArray.geometry();
+    EXPECT_EQ(geometry.layout, (PageTextLayout{30, 150, false}));
+    EXPECT_EQ(geometry.paragraphs, ParagraphRule::Joined);
+    EXPECT_EQ(geometry.textWidth(), view.mainPage().width() - 60);
+    EXPECT_EQ(pages.AllowableLines,
+              linesForPage(view.mainPage().height() - 60, pageLineHeight(font.font()) * 1.5));
+}
+
 // Reopening at the same size and font takes the pages from the stored
 // breaks, byte for byte as measured; breaks that do not fit the book's text
 // exactly are not used, and the book is measured anew.
@@ -519,4 +543,121 @@ TEST(PaginateTest, SaysWhyItFailed)
         EXPECT_EQ(paginated.failure, c.failure) << c.name;
         EXPECT_TRUE(kept.isEmpty()) << c.name;
     }
+}
+
+namespace {
+
+// The pieces the reference pages are made from: the book read with rule.
+QStringList piecesOfBook(const QString& path, ParagraphRule rule)
+{
+    QtFileSystem files;
+    BookPieceReader reader(files);
+    QStringList pieces;
+    if (reader.open(path, DoWeNeedLineFeeds(files, path), ContentHashing::Skip, rule))
+        while (!reader.atEnd())
+            pieces.append(reader.nextPiece());
+    return pieces;
+}
+
+ReadingStyle styleOf(int margin, int lineSpacing, bool justify, ParagraphRule paragraphs = ParagraphRule::Design)
+{
+    ReadingStyle style;
+    style.pageMargin = margin;
+    style.lineSpacing = lineSpacing;
+    style.justify = justify;
+    style.paragraphs = paragraphs;
+    return style;
+}
+
+} // namespace
+
+// Pages of every layout are the reference measuring page's: the book's
+// pieces cut at the width the margins leave into the lines the margins and
+// the line spacing leave. Justified pages are cut as ragged ones; joined
+// paragraphs paginate their own pieces alike.
+TEST(PaginateTest, EveryLayoutPaginatesAsTheReference)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.txt"));
+    BookShape shape;
+    shape.targetBytes = 12000;
+    ASSERT_TRUE(writeFile(path, generateBook(shape)));
+    QtFileSystem files;
+    ScriptedEventPump events;
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(12);
+    const QSizeF sizes[] = {{400, 500}, {641, 900}, {300, 260}};
+    const ReadingStyle styles[] = {
+        {},
+        styleOf(48, 100, false),
+        styleOf(0, 150, false),
+        styleOf(-1, 100, true),
+        styleOf(20, 80, true),
+        styleOf(-1, 100, false, ParagraphRule::Joined),
+        styleOf(30, 125, true, ParagraphRule::Joined),
+    };
+    for (const QSizeF& size : sizes) {
+        for (const ReadingStyle& style : styles) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", margin "
+                                            << style.pageMargin << ", spacing " << style.lineSpacing
+                                            << (style.justify ? ", justified" : "")
+                                            << (style.paragraphs == ParagraphRule::Joined ? ", joined" : ""));
+            const PageGeometry geometry = pageGeometryFor(size, font, style, size.width());
+            const int margin = std::max(0, style.pageMargin);
+            const qreal width = size.width() - 2 * margin;
+            const int lines = std::max<int>(
+                1, linesForPage(size.height() - 2 * margin, pageLineHeight(font) * style.lineSpacing / 100.0));
+            EXPECT_EQ(geometry.textWidth(), width);
+            EXPECT_EQ(geometry.AllowableLines, lines);
+            EXPECT_EQ(geometry.layout, (PageTextLayout{margin, style.lineSpacing, style.justify}));
+
+            KeptPages kept;
+            const QString cache = dir.filePath(QStringLiteral("page-breaks"));
+            const Paginated paginated = paginate(path, geometry, {}, PaginationSources{files, events, kept, cache});
+            ASSERT_TRUE(paginated.pages);
+            QStringList bookTexts;
+            for (qsizetype i = 0; i < paginated.pages->size(); ++i)
+                bookTexts.append(bookTextOf(paginated.pages->at(i), geometry.SpaceString, qint32(i) + 1));
+            EXPECT_EQ(bookTexts, referencePages(piecesOfBook(path, style.paragraphs), font, width, lines));
+
+            // Cut again from the stored breaks, the pages are the same. (The
+            // justified pages find the ragged pages' breaks already.)
+            storePageBreaks(paginated, files, cache);
+            KeptPages none;
+            const Paginated again = paginate(path, geometry, {}, PaginationSources{files, events, none, cache});
+            ASSERT_TRUE(again.pages);
+            EXPECT_TRUE(again.pageLengths.isEmpty());
+            EXPECT_TRUE(*again.pages == *paginated.pages);
+        }
+    }
+}
+
+// With no style set the keys of pages stay what they always were, so the
+// page breaks kept before are found; a margin, a line spacing or the joined
+// rule each make keys of their own, while justified pages share the ragged
+// pages' cuts.
+TEST(PaginateTest, TheDefaultStyleKeepsTheKeys)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(12);
+    const QSizeF size(400, 500);
+    const QString path = QStringLiteral("/books/book.txt");
+    const PageGeometry design{size, font, std::max<qint16>(1, linesForPage(size.height(), pageLineHeight(font))),
+                              spacesToMiddle(font, size.width())};
+    const PageGeometry byStyle = pageGeometryFor(size, font, ReadingStyle{}, size.width());
+    EXPECT_EQ(byStyle.AllowableLines, design.AllowableLines);
+    EXPECT_EQ(byStyle.SpaceString, design.SpaceString);
+    EXPECT_EQ(keptPagesKey(byStyle, path), keptPagesKey(design, path));
+
+    // The stored key ends with the spaces, as it always did.
+    const PageBreakKey key{QByteArray("hash"), false, font, 400, 20, QStringLiteral("  ")};
+    EXPECT_TRUE(key.serialized().endsWith("\nspaces   |\n")) << key.serialized().toStdString();
+
+    const QByteArray defaultKey = keptPagesKey(byStyle, path);
+    EXPECT_EQ(keptPagesKey(pageGeometryFor(size, font, styleOf(0, 100, true), size.width()), path), defaultKey);
+    QSet<QByteArray> keys{defaultKey};
+    for (const ReadingStyle& style : {styleOf(24, 100, false), styleOf(0, 120, false),
+                                      styleOf(-1, 100, false, ParagraphRule::Joined)})
+        keys.insert(keptPagesKey(pageGeometryFor(size, font, style, size.width()), path));
+    EXPECT_EQ(keys.size(), 4);
 }

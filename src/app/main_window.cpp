@@ -405,6 +405,9 @@ void BookMain::showReadingWindow()
 void BookMain::showPages()
 {
     const SurfaceState& surface = m_state.display().surface(ReadingWindow::Main);
+    // Drawn as they were paginated: the same margin, spacing and alignment.
+    for (PageView* page : m_page)
+        page->setPageLayout(m_state.pages().PageArray.geometry().layout);
     m_page[0]->setText(surface.left);
     m_page[1]->setText(surface.right);
 }

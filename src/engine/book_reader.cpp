@@ -4,6 +4,9 @@
 #include "platform/file_system.h"
 #include "text_decoding.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -224,15 +227,130 @@ QString pieceForLine(QString line, bool needLineFeeds)
     return line += QLatin1Char(' ');
 }
 
-bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashing hashing)
+namespace {
+
+// The line without the blanks at its end.
+QStringView withoutTrailingBlanks(QStringView line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == u' ' || line[end - 1] == u'\t'))
+        --end;
+    return line.first(end);
+}
+
+bool isBlank(QStringView line)
+{
+    return withoutTrailingBlanks(line).isEmpty();
+}
+
+bool isIndented(QStringView line)
+{
+    return !line.isEmpty() && (line.front() == u' ' || line.front() == u'\t');
+}
+
+} // namespace
+
+qint64 bookOffsetUnderRule(FileSystem& files, const QString& path, bool needLineFeeds, qint64 offset,
+                           ParagraphRule from, ParagraphRule to)
+{
+    if (from == to)
+        return offset;
+    BookPieceReader fromReader(files);
+    BookPieceReader toReader(files);
+    if (!fromReader.open(path, needLineFeeds, ContentHashing::Skip, from)
+        || !toReader.open(path, needLineFeeds, ContentHashing::Skip, to))
+        return 0;
+    // Both readers take one book line a piece, so their pieces pair up.
+    qint64 fromStart = 0, toStart = 0;
+    while (!fromReader.atEnd() && !toReader.atEnd()) {
+        const QString fromPiece = fromReader.nextLinePiece();
+        const QString toPiece = toReader.nextLinePiece();
+        if (offset < fromStart + fromPiece.size()) {
+            const qint64 inLine = std::min<qint64>(offset - fromStart, toPiece.size() - 1);
+            return toStart + std::max<qint64>(0, inLine);
+        }
+        fromStart += fromPiece.size();
+        toStart += toPiece.size();
+    }
+    return toStart;
+}
+
+int usualLineLength(FileSystem& files, const QString& path)
+{
+    BookLineReader lines(files);
+    if (!lines.open(path, ContentHashing::Skip, EncodingScan::FirstChunk))
+        return 0;
+    QList<int> lengths;
+    for (int n = 0; n < JoinedLines::SampleLines && !lines.atEnd(); ++n) {
+        const QString line = lines.readLine();
+        const qsizetype length = withoutTrailingBlanks(line).size();
+        if (length > 0)
+            lengths.append(int(std::min<qsizetype>(length, 1 << 20)));
+    }
+    if (lengths.isEmpty())
+        return 0;
+    const auto middle = lengths.begin() + lengths.size() / 2;
+    std::nth_element(lengths.begin(), middle, lengths.end());
+    return *middle;
+}
+
+bool BookPieceReader::open(const QString& path, bool needLineFeeds, ContentHashing hashing, ParagraphRule rule)
 {
     m_needLineFeeds = needLineFeeds;
+    m_rule = rule;
+    m_hasNext = false;
+    m_next.clear();
+    m_afterBlank = false;
+    m_usualLength = rule == ParagraphRule::Joined ? usualLineLength(m_files, path) : 0;
     return m_lines.open(path, hashing);
 }
 
 QString BookPieceReader::nextPiece()
 {
+    QString piece = nextLinePiece();
+    while (piece.isEmpty() && !atEnd())
+        piece = nextLinePiece();
+    return piece;
+}
+
+QString BookPieceReader::nextLinePiece()
+{
+    if (m_rule == ParagraphRule::Joined)
+        return joinedPieceOfNextLine();
     return pieceForLine(m_lines.readLine(), m_needLineFeeds);
+}
+
+QString BookPieceReader::takeLine()
+{
+    if (m_hasNext) {
+        m_hasNext = false;
+        return std::exchange(m_next, QString());
+    }
+    return m_lines.readLine();
+}
+
+QString BookPieceReader::joinedPieceOfNextLine()
+{
+    static const QString paragraphBreak = QStringLiteral("\r\n");
+    QString line = takeLine();
+    // A run of blank lines is one paragraph break: the first one.
+    if (isBlank(line)) {
+        if (m_afterBlank)
+            return {};
+        m_afterBlank = true;
+        return paragraphBreak;
+    }
+    m_afterBlank = false;
+    if (!m_lines.atEnd()) {
+        m_next = m_lines.readLine();
+        m_hasNext = true;
+    }
+    const qsizetype length = withoutTrailingBlanks(line).size();
+    const bool keepsBreak = !m_hasNext || isBlank(m_next) || isIndented(m_next)
+        || length * 100 < qsizetype(m_usualLength) * JoinedLines::ShortPercent
+        || m_usualLength > JoinedLines::UnwrappedLength;
+    line.truncate(length);
+    return line += keepsBreak ? paragraphBreak : QStringLiteral(" ");
 }
 
 } // namespace quillon

@@ -108,7 +108,18 @@ QByteArray PageBreakKey::serialized() const
     return "quillon page breaks " + QByteArray::number(EntryFormat) + "\nprogram" + QByteArray(ProductVersion.data(), ProductVersion.size())
         + "\nqt " + QByteArray(qVersion()) + "\nbook " + bookHash.toHex() + "\nline feeds "
         + QByteArray::number(int(needLineFeeds)) + "\nfont " + resolvedFont(font) + "\nwidth " + number(width)
-        + "\nlines " + QByteArray::number(allowableLines) + "\nspaces " + spaceString.toUtf8() + "|\n";
+        + "\nlines " + QByteArray::number(allowableLines) + "\nspaces " + spaceString.toUtf8() + "|\n"
+        + styleLines();
+}
+
+QByteArray PageBreakKey::styleLines() const
+{
+    QByteArray lines;
+    if (margin != 0 || lineSpacing != 100)
+        lines += "margin " + QByteArray::number(margin) + "\nline spacing " + QByteArray::number(lineSpacing) + "\n";
+    if (paragraphs == ParagraphRule::Joined)
+        lines += "paragraphs joined\n";
+    return lines;
 }
 
 PageBreakCache::PageBreakCache(FileSystem& files, const QString& directory)

@@ -17,12 +17,15 @@
 // another key is a miss and is replaced by the next store. A directory that
 // is missing and cannot be made, read-only or full only costs the time of
 // measuring again; no failure ever reaches the user.
+#include "reading_style.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace quillon {
 
@@ -30,15 +33,34 @@ class FileSystem;
 
 // What the page cuts of one pagination depend on.
 struct PageBreakKey {
+    PageBreakKey() = default;
+    PageBreakKey(QByteArray hash, bool lineFeeds, QFont pageFont, double textWidth, int lines, QString spaces)
+        : bookHash(std::move(hash))
+        , needLineFeeds(lineFeeds)
+        , font(std::move(pageFont))
+        , width(textWidth)
+        , allowableLines(lines)
+        , spaceString(std::move(spaces))
+    {
+    }
+
     QByteArray bookHash; // ContentHash of the book file
     bool needLineFeeds = false;
     QFont font;
     double width = 0;
     int allowableLines = 0;
     QString spaceString;
+    // The page's margin and line spacing, and the paragraph rule; written
+    // out only when they are not the program's own, so that the keys of
+    // pages laid out as the program's own page stay what they always were.
+    int margin = 0;
+    int lineSpacing = 100;
+    ParagraphRule paragraphs = ParagraphRule::Design;
 
     // The key as stored: every field written out, the font as it resolves.
     QByteArray serialized() const;
+    // The margin, spacing and paragraph lines of the key: none by default.
+    QByteArray styleLines() const;
 };
 
 class PageBreakCache {

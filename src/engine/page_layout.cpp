@@ -38,12 +38,12 @@ qreal pageTabStop(const QFont& font)
     return 8 * QFontMetricsF(font).averageCharWidth();
 }
 
-void configurePageLayout(QTextLayout& layout, const QFont& font)
+void configurePageLayout(QTextLayout& layout, const QFont& font, bool justify)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
+    option.setAlignment(justify ? Qt::AlignJustify : Qt::AlignLeft);
     option.setTabStopDistance(pageTabStop(font));
     layout.setFont(font);
     layout.setTextOption(option);
@@ -53,6 +53,14 @@ void configurePageLayout(QTextLayout& layout, const QFont& font)
 qreal pageLineHeight(const QFont& font)
 {
     return QFontMetricsF(font).lineSpacing();
+}
+
+qreal spacedLineHeight(const QFont& font, int lineSpacing)
+{
+    const qreal height = pageLineHeight(font);
+    // At 100 percent the height is left untouched, not multiplied and
+    // divided, so the program's own page measures to the last bit as before.
+    return lineSpacing == 100 ? height : height * lineSpacing / 100.0;
 }
 
 void breakPageLines(QTextLayout& layout, qreal width, const QFont& font, int maxLines)

@@ -39,8 +39,10 @@ int lineBreakLengthAt(QStringView text, qsizetype pos);
 // Paragraphs of a text, in order; an empty text is one empty paragraph.
 QList<ParagraphSpan> splitParagraphs(QStringView text);
 
-// Gives a layout the page's font, wrapping and tab stops.
-void configurePageLayout(QTextLayout& layout, const QFont& font);
+// Gives a layout the page's font, wrapping and tab stops. Justified lines
+// are stretched to the width when drawn; where the lines break is the same
+// either way (Qt breaks lines before it aligns them).
+void configurePageLayout(QTextLayout& layout, const QFont& font, bool justify = false);
 
 // Breaks a configured layout into lines of the given width. Stops after
 // maxLines lines when maxLines > 0. Lines are placed one line height apart.
@@ -66,6 +68,22 @@ QList<LineSpan> layoutParagraphStretch(const QString& stretch, const QFont& font
 
 // The height one display line takes on a page.
 qreal pageLineHeight(const QFont& font);
+
+// The height one display line takes on a page whose lines are spaced
+// lineSpacing percent of the font's line height apart; exactly
+// pageLineHeight at 100.
+qreal spacedLineHeight(const QFont& font, int lineSpacing);
+
+// How page text is placed inside a page: blank pixels on every side, the
+// distance between lines and whether lines are justified. The defaults are
+// the program's own page: text from the page's edge, lines one font line
+// height apart, ragged right.
+struct PageTextLayout {
+    int margin = 0;
+    int lineSpacing = 100; // percent of the font's line height
+    bool justify = false;
+    bool operator==(const PageTextLayout&) const = default;
+};
 
 // Tab stop distance used on pages.
 qreal pageTabStop(const QFont& font);

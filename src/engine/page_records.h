@@ -8,6 +8,9 @@
 // The texts are a QStringList, shared on copy, so keeping copies of a
 // pagination (kept pages, the main window's pages while the full-screen
 // window reads) costs next to nothing.
+#include "page_layout.h"
+#include "reading_style.h"
+
 #include <QFont>
 #include <QList>
 #include <QSizeF>
@@ -15,6 +18,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 namespace quillon {
 
@@ -27,10 +31,28 @@ qsizetype pageDecorationLength(const QString& SpaceString, qint32 number);
 
 // What the pages of a pagination are cut for.
 struct PageGeometry {
+    PageGeometry() = default;
+    // The program's own page: no margin, lines one font line height apart.
+    PageGeometry(QSizeF size, QFont pageFont, qint16 lines, QString spaces)
+        : pageSize(size)
+        , font(std::move(pageFont))
+        , AllowableLines(lines)
+        , SpaceString(std::move(spaces))
+    {
+    }
+
     QSizeF pageSize;           // the page of the reading window
     QFont font;                // the display font
     qint16 AllowableLines = 0; // display lines of book text on one page
     QString SpaceString;       // brings a two-digit page number to mid-page
+    // How the text sits inside the page (margin, line spacing, justified
+    // lines) and how book lines make paragraphs. The defaults are the
+    // program's own page.
+    PageTextLayout layout;
+    ParagraphRule paragraphs = ParagraphRule::Design;
+
+    // The width the text is broken at: the page less its margins.
+    double textWidth() const { return pageSize.width() - 2.0 * layout.margin; }
 };
 
 // The spread that shows a page: odd pages are left pages, an even page is

@@ -36,6 +36,29 @@ QString spacesToMiddle(const QFont& font, double pageWidth)
     return spaces;
 }
 
+PageGeometry pageGeometryFor(const QSizeF& pageSize, const QFont& font, const ReadingStyle& style,
+                             double mainPageWidth)
+{
+    PageTextLayout layout;
+    const double shorterSide = std::min(pageSize.width(), pageSize.height());
+    layout.margin = std::clamp(style.pageMargin, 0, std::max(0, int(shorterSide / 4)));
+    layout.lineSpacing = std::clamp(style.lineSpacing, MinLineSpacing, MaxLineSpacing);
+    layout.justify = style.justify;
+    const double textHeight = pageSize.height() - 2.0 * layout.margin;
+    // However large the font, a page holds at least one line, so the fill
+    // loop always moves on.
+    const qint16 lines =
+        std::max<qint16>(1, linesForPage(textHeight, spacedLineHeight(font, layout.lineSpacing)));
+    PageGeometry geometry;
+    geometry.pageSize = pageSize;
+    geometry.font = font;
+    geometry.AllowableLines = lines;
+    geometry.SpaceString = spacesToMiddle(font, mainPageWidth - 2.0 * layout.margin);
+    geometry.layout = layout;
+    geometry.paragraphs = style.paragraphs;
+    return geometry;
+}
+
 namespace {
 
 // Takes the pages of a load as they are cut, by measuring or from stored
@@ -128,10 +151,15 @@ bool cutStoredPages(BookPieceReader& reader, const QList<qint32>& cuts, PageColl
 namespace {
 
 // What the cuts of pages for geometry depend on, the book's bytes left out.
+// Justified lines break where ragged ones do: the cuts do not depend on it.
 PageBreakKey pageBreakKey(const PageGeometry& geometry)
 {
-    return PageBreakKey{{}, false, geometry.font, geometry.pageSize.width(), geometry.AllowableLines,
-                        geometry.SpaceString};
+    PageBreakKey key{{}, false, geometry.font, geometry.textWidth(), geometry.AllowableLines,
+                     geometry.SpaceString};
+    key.margin = geometry.layout.margin;
+    key.lineSpacing = geometry.layout.lineSpacing;
+    key.paragraphs = geometry.paragraphs;
+    return key;
 }
 
 // Reads the book, cutting its pages where the page-break cache says or else
@@ -143,7 +171,7 @@ Paginated readPages(const QString& path, const PageGeometry& geometry, const Pag
     PageBreakKey key = pageBreakKey(geometry);
     key.needLineFeeds = DoWeNeedLineFeeds(sources.files, path);
     BookPieceReader reader(sources.files);
-    if (!reader.open(path, key.needLineFeeds, ContentHashing::Compute)) {
+    if (!reader.open(path, key.needLineFeeds, ContentHashing::Compute, geometry.paragraphs)) {
         result.failure = LoadFailure::Unreadable;
         return result;
     }
@@ -162,7 +190,7 @@ Paginated readPages(const QString& path, const PageGeometry& geometry, const Pag
         // Stored cuts that do not fit the text are not used: measured anew.
         cuts.reset();
         collector.emplace(geometry, progress, events, reader.byteLength());
-        if (!reader.open(path, key.needLineFeeds)) {
+        if (!reader.open(path, key.needLineFeeds, ContentHashing::Skip, geometry.paragraphs)) {
             result.failure = LoadFailure::Unreadable;
             return result;
         }

@@ -35,6 +35,21 @@ qint16 linesForPage(double pageHeight, double lineHeight);
 // Smallest run of spaces after which "10" reaches half of pageWidth.
 QString spacesToMiddle(const QFont& font, double pageWidth);
 
+// Narrowest and widest line spacing pages are laid out with, in percent:
+// below MinLineSpacing the glyphs of the last line of a page could reach
+// beyond it.
+constexpr int MinLineSpacing = 70;
+constexpr int MaxLineSpacing = 300;
+
+// What pages of pageSize in font, laid out as style says, are cut for.
+// mainPageWidth is the width of the main window's page, which the page
+// number is centred on. The margin is at most a quarter of the page's
+// shorter side, so the text keeps half of each; the line spacing is kept
+// within MinLineSpacing and MaxLineSpacing. The default style gives the
+// program's own page: text width the page width, the lines of linesForPage.
+PageGeometry pageGeometryFor(const QSizeF& pageSize, const QFont& font, const ReadingStyle& style,
+                             double mainPageWidth);
+
 // Why the last load failed.
 enum class LoadFailure { None, Unreadable, TooManyPages };
 

@@ -52,6 +52,10 @@ struct PageState {
     QString SpaceString;           // brings a two-digit page number to mid-page
     bool LoadRunning = false;      // a load or re-pagination is under way
     QSizeF PaginatedPageSize;      // the page size the book was last paginated for
+    // How the reader likes the pages laid out; the next pagination cuts
+    // them for it (the pages in place keep the layout they were cut for, in
+    // PageArray's geometry, which the windows draw them with).
+    ReadingStyle style;
 
     // Pages counted by the arithmetic: none while a load runs.
     qint32 countedPages() const { return std::min<qint32>(PageCount, qint32(PageArray.size())); }

@@ -45,12 +45,8 @@ ReadingWindow Pagination::readingWindow() const
 
 PageGeometry Pagination::readingGeometry() const
 {
-    const QFont font = m_font.font();
-    const QSizeF page = m_view.pageSize(readingWindow());
-    // However large the font, a page holds at least one line, so the fill
-    // loop always moves on.
-    const qint16 lines = std::max<qint16>(1, linesForPage(page.height(), pageLineHeight(font)));
-    return PageGeometry{page, font, lines, spacesToMiddle(font, m_view.pageSize(ReadingWindow::Main).width())};
+    return pageGeometryFor(m_view.pageSize(readingWindow()), m_font.font(), m_pages.style,
+                           m_view.pageSize(ReadingWindow::Main).width());
 }
 
 bool Pagination::hasKeptPages(const QString& NameOfBookFile) const
@@ -63,10 +59,13 @@ void Pagination::GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces)
     const QFont font = m_font.font();
     const QSizeF page = m_view.pageSize(readingWindow());
     m_pages.PaginatedPageSize = page;
-    Lines = linesForPage(page.height(), pageLineHeight(font));
+    const PageGeometry geometry = readingGeometry();
+    // The page's lines before the one-line floor readingGeometry keeps.
+    Lines = linesForPage(page.height() - 2.0 * geometry.layout.margin,
+                         spacedLineHeight(font, geometry.layout.lineSpacing));
     const double average = QFontMetricsF(font).averageCharWidth();
-    CharPerLine = qint16(average > 0 ? std::min(32767.0, page.width() / average) : 0);
-    Spaces += spacesToMiddle(font, m_view.pageSize(ReadingWindow::Main).width());
+    CharPerLine = qint16(average > 0 ? std::min(32767.0, geometry.textWidth() / average) : 0);
+    Spaces += geometry.SpaceString;
 }
 
 void Pagination::CleanUpModGUI(LoadStage stage)

@@ -49,7 +49,8 @@ public:
     // Measures the page of the reading window; records the size in
     // PaginatedPageSize.
     void GetPageDim(qint16& Lines, qint16& CharPerLine, QString& Spaces);
-    // What pages for the reading window as it is now are cut for.
+    // What pages for the reading window as it is now are cut for, laid out
+    // as PageState::style says.
     PageGeometry readingGeometry() const;
     // Before: the main window's pages are taken down, the page of the
     // reading window is measured (PaginatedPageSize, AllowableLines and

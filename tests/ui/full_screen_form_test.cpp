@@ -11,6 +11,7 @@
 #include "program_window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -105,6 +106,44 @@ TEST_F(FullScreenFormTest, F11CoversTheScreenWithTwoHalfPages)
         EXPECT_EQ(page->pageFont(), m_app.displayFont().font());
         EXPECT_LE(page->displayLines().size() * lineHeight, page->height());
     }
+}
+
+// With a page margin the full-screen pages are cut for the text box the
+// margins leave and drawn in it, so the two pages' text is parted by a
+// gutter of twice the margin, and every line of each page shows whole.
+TEST_F(FullScreenFormTest, MarginsPartTheTwoPagesByAGutter)
+{
+    ReadingStyle style;
+    style.pageMargin = 40;
+    style.lineSpacing = 120;
+    style.justify = true;
+    m_app.session().pages().style = style;
+    enterFullScreen();
+    const PageGeometry& geometry = pages().PageArray.geometry();
+    EXPECT_EQ(geometry.layout, (PageTextLayout{40, 120, true}));
+    const int half = window().screen()->geometry().width() / 2;
+    EXPECT_EQ(geometry.textWidth(), half - 80);
+    const qreal lineHeight = spacedLineHeight(m_app.displayFont().font(), 120);
+    for (PageView* page : {form().page(0), form().page(1)}) {
+        EXPECT_EQ(page->pageLayout(), geometry.layout);
+        EXPECT_EQ(page->displayLines(), layoutPageText(page->text(), geometry.font, geometry.textWidth()));
+        EXPECT_LE(page->displayLines().size() * lineHeight, page->height() - 80);
+    }
+    // Nothing is drawn in the gutter, 40 pixels either side of the middle
+    // (a glyph's smoothed edge may touch its outermost pixel).
+    QImage image(form().size(), QImage::Format_RGB32);
+    form().render(&image);
+    const QRgb background = form().page(0)->palette().color(QPalette::Base).rgb();
+    int inkInGutter = 0, ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inked = image.pixel(x, y) != background;
+            ink += inked;
+            inkInGutter += inked && x >= half - 39 && x < half + 39;
+        }
+    }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(inkInGutter, 0);
 }
 
 struct KeyRow {

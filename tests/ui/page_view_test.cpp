@@ -251,4 +251,88 @@ TEST(PageViewTest, MouseDragSelectsAndCtrlCCopies)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("first line\nsecond line"));
 }
 
+// With a margin the text breaks at the width the margins leave, justified
+// or not: justification moves glyphs, never a line break.
+TEST(PageViewTest, MarginsAndJustificationKeepTheMeasuredLines)
+{
+    const QFont font = makeFont("DejaVu Serif", 12);
+    for (const PageTextLayout layout : {PageTextLayout{0, 100, true}, PageTextLayout{24, 130, false},
+                                        PageTextLayout{40, 90, true}}) {
+        for (const int width : Widths) {
+            PageView view;
+            view.setPageFont(font);
+            view.setPageLayout(layout);
+            view.resize(width + 2 * layout.margin, 400);
+            for (const TextCase& textCase : textCases()) {
+                SCOPED_TRACE(testing::Message() << textCase.name << ", width " << width << ", margin "
+                                                << layout.margin << (layout.justify ? ", justified" : ""));
+                view.setText(textCase.text);
+                EXPECT_EQ(view.displayLines(), layoutPageText(textCase.text, font, width));
+            }
+        }
+    }
+}
+
+// A paginated page drawn with its margin, spacing and justification: every
+// one of its lines is laid out, the ink stays inside the margins on all
+// four sides (so the text starts at the margin and its last line, the page
+// number, shows whole), and the lines are one spaced line height apart.
+TEST(PageViewTest, PaginatedPageShowsWholeInsideItsMargins)
+{
+    const QFont font = makeFont("DejaVu Serif", 12);
+    const QString paragraph = LongParagraph + QStringLiteral(" ") + LongParagraph;
+    const QSizeF size(420, 560);
+    for (const PageTextLayout layout : {PageTextLayout{48, 100, false}, PageTextLayout{48, 150, true},
+                                        PageTextLayout{48, 70, true}, PageTextLayout{12, 200, false}}) {
+        SCOPED_TRACE(testing::Message() << "margin " << layout.margin << ", spacing " << layout.lineSpacing
+                                        << (layout.justify ? ", justified" : ""));
+        ReadingStyle style;
+        style.pageMargin = layout.margin;
+        style.lineSpacing = layout.lineSpacing;
+        style.justify = layout.justify;
+        const PageGeometry geometry = pageGeometryFor(size, font, style, size.width());
+        ASSERT_EQ(geometry.layout, layout);
+        // A page's worth of book text: its first AllowableLines lines.
+        const QString text = paragraph.repeated(8);
+        const QList<LineSpan> lines = layoutParagraph(text, font, geometry.textWidth());
+        ASSERT_GT(lines.size(), geometry.AllowableLines);
+        const LineSpan last = lines[geometry.AllowableLines - 1];
+        const QString page = storedPageText(text.left(last.start + last.length), geometry.SpaceString, 10);
+
+        PageView view;
+        view.setPageFont(font);
+        view.setPageLayout(geometry.layout);
+        view.resize(size.toSize());
+        view.setText(page);
+        ASSERT_EQ(view.displayLines().size(), geometry.AllowableLines + 4);
+        const QList<qreal> baselines = view.displayLineBaselines();
+        const qreal spaced = spacedLineHeight(font, layout.lineSpacing);
+        for (qsizetype i = 0; i < baselines.size(); ++i)
+            // Qt places lines in 64ths of a pixel.
+            EXPECT_NEAR(baselines[i], layout.margin + i * spaced + QFontMetricsF(font).ascent(), 1.0 / 64) << i;
+
+        QImage image(view.size(), QImage::Format_RGB32);
+        view.render(&image);
+        const QRgb background = view.palette().color(QPalette::Base).rgb();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        // A glyph's bearing or its smoothed edge may touch one pixel beyond
+        // the text's box, no more.
+        EXPECT_GE(ink.left(), layout.margin - 1);
+        EXPECT_GE(ink.top(), layout.margin);
+        EXPECT_LE(ink.right(), image.width() - layout.margin);
+        EXPECT_LT(ink.bottom(), image.height() - layout.margin);
+        // The page number's line is drawn: ink reaches its line.
+        EXPECT_GT(ink.bottom(), baselines.last() - QFontMetricsF(font).ascent());
+        // Justified, the book text's lines reach the right margin.
+        if (layout.justify) {
+            EXPECT_GE(ink.right(), image.width() - layout.margin - 3);
+        }
+    }
+}
+
 } // namespace quillon

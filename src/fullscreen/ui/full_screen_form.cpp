@@ -126,6 +126,9 @@ void FullScreenForm::sessionChanged(Changes changes)
 void FullScreenForm::showPages()
 {
     const SurfaceState& surface = m_state.display().surface(ReadingWindow::FullScreen);
+    // Drawn as they were paginated: the same margin, spacing and alignment.
+    for (PageView* page : m_page)
+        page->setPageLayout(m_state.pages().PageArray.geometry().layout);
     m_page[0]->setText(surface.left);
     m_page[1]->setText(surface.right);
 }

@@ -27,12 +27,13 @@ QString withPlainLineFeeds(QString text)
 // A line holding glyphs of a taller fallback font (CJK, for instance) gets
 // a larger ascent from the layout and would sit lower than its neighbours,
 // its descent reaching into the next line. Every line is moved so that its
-// baseline lies the page font's ascent below the top of its line slot.
-void alignBaselines(QTextLayout& layout, qreal pageAscent)
+// baseline lies the page font's ascent below the top of its line slot; the
+// slots are lineHeight apart.
+void alignBaselines(QTextLayout& layout, qreal pageAscent, qreal lineHeight)
 {
     for (int i = 0; i < layout.lineCount(); ++i) {
         QTextLine line = layout.lineAt(i);
-        line.setPosition(QPointF(line.x(), line.y() + pageAscent - line.ascent()));
+        line.setPosition(QPointF(line.x(), i * lineHeight + pageAscent - line.ascent()));
     }
 }
 
@@ -66,6 +67,25 @@ void PageView::setPageFont(const QFont& font)
     invalidateLayout();
 }
 
+void PageView::setPageLayout(const PageTextLayout& layout)
+{
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    invalidateLayout();
+}
+
+qreal PageView::lineHeight() const
+{
+    return spacedLineHeight(m_font, m_layout.lineSpacing);
+}
+
+// The width the text breaks at: the page less its margins.
+int PageView::textWidth() const
+{
+    return width() - 2 * m_layout.margin;
+}
+
 void PageView::invalidateLayout()
 {
     m_layoutValid = false;
@@ -74,19 +94,20 @@ void PageView::invalidateLayout()
 
 void PageView::ensureLayout() const
 {
-    if (m_layoutValid && m_layoutWidth == width())
+    if (m_layoutValid && m_layoutWidth == textWidth())
         return;
     m_paragraphs.clear();
-    m_layoutWidth = width();
+    m_layoutWidth = textWidth();
     const qreal pageAscent = QFontMetricsF(m_font).ascent();
+    const qreal spacing = lineHeight();
     int lineNumber = 0;
     for (const ParagraphSpan& span : splitParagraphs(m_text)) {
         // Each paragraph is laid out on its own, as the measuring side does,
         // so the line breaks cannot differ.
         auto layout = std::make_unique<QTextLayout>(m_text.mid(span.start, span.length));
-        configurePageLayout(*layout, m_font);
+        configurePageLayout(*layout, m_font, m_layout.justify);
         breakPageLines(*layout, m_layoutWidth, m_font);
-        alignBaselines(*layout, pageAscent);
+        alignBaselines(*layout, pageAscent, spacing);
         Paragraph paragraph{span, std::move(layout), lineNumber};
         lineNumber += paragraph.layout->lineCount();
         m_paragraphs.push_back(std::move(paragraph));
@@ -110,10 +131,9 @@ QList<LineSpan> PageView::displayLines() const
 QList<qreal> PageView::displayLineBaselines() const
 {
     ensureLayout();
-    const qreal lineHeight = pageLineHeight(m_font);
     QList<qreal> baselines;
     for (const Paragraph& paragraph : m_paragraphs) {
-        const qreal top = paragraph.firstLine * lineHeight;
+        const qreal top = m_layout.margin + paragraph.firstLine * lineHeight();
         for (int i = 0; i < paragraph.layout->lineCount(); ++i) {
             const QTextLine line = paragraph.layout->lineAt(i);
             baselines.append(top + line.y() + line.ascent());
@@ -125,15 +145,16 @@ QList<qreal> PageView::displayLineBaselines() const
 int PageView::positionAt(const QPointF& point) const
 {
     ensureLayout();
-    const qreal lineHeight = pageLineHeight(m_font);
-    if (point.y() < 0 || lineHeight <= 0)
+    const qreal lineStep = lineHeight();
+    const QPointF inText = point - QPointF(m_layout.margin, m_layout.margin);
+    if (inText.y() < 0 || lineStep <= 0)
         return 0;
-    const int lineNumber = int(std::floor(point.y() / lineHeight));
+    const int lineNumber = int(std::floor(inText.y() / lineStep));
     for (const Paragraph& paragraph : m_paragraphs) {
         const int inParagraph = lineNumber - paragraph.firstLine;
         if (inParagraph < paragraph.layout->lineCount()) {
             const QTextLine line = paragraph.layout->lineAt(inParagraph);
-            return paragraph.span.start + line.xToCursor(point.x());
+            return paragraph.span.start + line.xToCursor(inText.x());
         }
     }
     return int(m_text.size());
@@ -193,7 +214,7 @@ void PageView::paintEvent(QPaintEvent* event)
     ensureLayout();
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Text));
-    const qreal lineHeight = pageLineHeight(m_font);
+    const qreal lineStep = lineHeight();
     const int selectionFrom = selectionStart();
     const int selectionTo = selectionFrom + selectionLength();
     QTextCharFormat selectedFormat;
@@ -201,8 +222,8 @@ void PageView::paintEvent(QPaintEvent* event)
     selectedFormat.setForeground(palette().brush(QPalette::HighlightedText));
 
     for (const Paragraph& paragraph : m_paragraphs) {
-        const qreal top = paragraph.firstLine * lineHeight;
-        const qreal bottom = top + paragraph.layout->lineCount() * lineHeight;
+        const qreal top = m_layout.margin + paragraph.firstLine * lineStep;
+        const qreal bottom = top + paragraph.layout->lineCount() * lineStep;
         if (bottom < event->rect().top() || top > event->rect().bottom())
             continue;
         QList<QTextLayout::FormatRange> selections;
@@ -210,14 +231,14 @@ void PageView::paintEvent(QPaintEvent* event)
         const int to = std::min(selectionTo, paragraph.span.start + paragraph.span.length);
         if (from < to)
             selections.append({from - paragraph.span.start, to - from, selectedFormat});
-        paragraph.layout->draw(&painter, QPointF(0, top), selections);
+        paragraph.layout->draw(&painter, QPointF(m_layout.margin, top), selections);
     }
 }
 
 void PageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (width() != m_layoutWidth)
+    if (textWidth() != m_layoutWidth)
         invalidateLayout();
 }
 

@@ -2,10 +2,12 @@
 // PageView: one page of the book as the reader sees it. It shows a page text
 // read-only, broken into display lines by the same page layout functions the
 // measuring side of pagination uses, so the lines on screen are exactly the
-// lines pagination counted. Each line takes pageLineHeight() pixels from the
-// top, with no margin, frame or scroll bar: a page of N lines needs exactly
-// N line heights. The text can be selected with the mouse or by select(),
-// and Ctrl+C copies the selection.
+// lines pagination counted. The text is laid out as the page's
+// PageTextLayout says: inside a blank margin on every side (none by
+// default), each line spacedLineHeight() pixels below the last, justified or
+// ragged; there is no frame or scroll bar. A page of N lines needs exactly
+// 2 x margin plus N line heights. The text can be selected with the mouse
+// or by select(), and Ctrl+C copies the selection.
 #include "engine/page_layout.h"
 
 #include <QFont>
@@ -32,6 +34,11 @@ public:
 
     void setPageFont(const QFont& font);
     QFont pageFont() const { return m_font; }
+
+    // Margin, line spacing and justification, as the pages shown were
+    // paginated for.
+    void setPageLayout(const PageTextLayout& layout);
+    const PageTextLayout& pageLayout() const { return m_layout; }
 
     // Selects length characters from start, in positions of the page text
     // (a CR LF line break counts as two characters).
@@ -71,9 +78,12 @@ private:
     void invalidateLayout();
     void ensureLayout() const;
     void setCursorPosition(int position, bool keepAnchor);
+    qreal lineHeight() const;
+    int textWidth() const;
 
     QString m_text;
     QFont m_font;
+    PageTextLayout m_layout;
     int m_anchor = 0; // selection: from m_anchor to m_cursor, either order
     int m_cursor = 0;
     bool m_selecting = false;
