@@ -231,6 +231,47 @@ TEST(ReadingStyleTest, ANewLayoutRepaginatesAtTheReadersPlace)
     EXPECT_FALSE(rig.session.display().status.busy);
 }
 
+// Joined paragraphs give the same text other offsets: the reader's spread
+// and a bookmark stay on the text they were on, both ways.
+TEST(ReadingStyleTest, AnotherParagraphRuleKeepsThePlaceAndTheBookmarks)
+{
+    ReaderRig rig;
+    QByteArray text;
+    for (int i = 0; i < 400; ++i) {
+        text += "Paragraph " + QByteArray::number(i) + " starts with a line of a hard-wrapped novel, and\r\n";
+        text += "goes on.\r\nIt ends here with its number " + QByteArray::number(i) + " written out.\r\n";
+        // Runs of blank lines become one break when joined: the offsets move far.
+        text += QByteArray("\r\n").repeated(12);
+    }
+    ASSERT_TRUE(rig.openListedBook(text, QStringLiteral("Story")));
+    qint32 page = 41;
+    rig.display.DisplayPages(page);
+    // A run of text inside one line, the same under either rule.
+    QString marked;
+    for (const QString& line : rig.pages.PageArray[40].split(QStringLiteral("\r\n"))) {
+        if (marked.isEmpty() && line.size() >= 30)
+            marked = line.left(30);
+    }
+    ASSERT_EQ(marked.size(), 30);
+    ASSERT_TRUE(addBookmark(rig.session, rig.platform.inputBox, QStringLiteral("here"), 41,
+                            rig.pagination.positionOfPage(41)));
+
+    for (ParagraphRule rule : {ParagraphRule::Joined, ParagraphRule::Design}) {
+        ReadingStyle style;
+        style.paragraphs = rule;
+        rig.session.setReadingStyle(style);
+        const qint32 left = rig.pages.CurrentPage;
+        const QString spread = rig.pages.PageArray[left - 1] + rig.pages.PageArray.value(left);
+        EXPECT_TRUE(spread.contains(marked)) << int(rule) << " left " << left;
+        ASSERT_EQ(rig.bookmarks.Bookmarks.size(), 1);
+        const qint32 marks = rig.bookmarks.Bookmarks.first().PageNo;
+        EXPECT_TRUE(rig.pages.PageArray[marks - 1].contains(marked)
+                    || rig.pages.PageArray.value(marks - 2).contains(marked))
+            << int(rule) << " bookmark on " << marks;
+    }
+    EXPECT_EQ(rig.pages.CurrentPage, 41);
+}
+
 // While long work runs the style stays as it is.
 TEST(ReadingStyleTest, NoChangeWhileALoadRuns)
 {

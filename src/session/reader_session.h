@@ -175,7 +175,7 @@ public:
     // Makes font the display font of every page.
     void setDisplayFont(const DisplayFont& font);
     // How the reader likes the pages to look beyond the font.
-    const ReadingStyle& readingStyle() const { return m_style; }
+    const ReadingStyle& readingStyle() const { return m_pages.style; }
     // The Reading Style dialog's OK: the style is kept and shown at once;
     // one that changes how pages are cut paginates the open book again at
     // the reader's place.
@@ -243,7 +243,6 @@ private:
     BookState m_book;
     PageState m_pages;
     DisplayFont m_font;
-    ReadingStyle m_style;
     BookmarkState m_bookmarks;
     ShelfState m_shelf;
     IndexState m_index;
@@ -273,7 +272,7 @@ private:
                                               &m_bookIndex, &m_contents};
     // The units that run commands of their own.
     GoToPage m_goToPage{m_pages, m_book, m_pageDisplay, m_platform.inputBox, m_platform.messageBox, *this};
-    ReadingStyleSetting m_readingStyle{m_style, m_book, m_pagination, m_view, m_platform.settingsStore,
+    ReadingStyleSetting m_readingStyle{m_pages.style, m_book, m_bookmarks, m_platform.fileSystem, m_pagination, m_view, m_platform.settingsStore,
                                        m_platform.messageBox, *this};
     const std::vector<CommandUnit*> m_commandUnits{&m_goToPage, &m_contents, &m_readingStyle};
 

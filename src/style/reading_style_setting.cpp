@@ -1,5 +1,6 @@
 #include "style/reading_style_setting.h"
 
+#include "engine/book_reader.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
 #include "session/session_pagination.h"
@@ -31,11 +32,13 @@ bool sameLayout(const ReadingStyle& a, const ReadingStyle& b)
     return a == recoloured;
 }
 
-ReadingStyleSetting::ReadingStyleSetting(ReadingStyle& style, const BookState& book, Pagination& pagination,
-                                         SessionView& view, SettingsStore& settings, MessageBox& messages,
+ReadingStyleSetting::ReadingStyleSetting(ReadingStyle& style, const BookState& book, BookmarkState& bookmarks,
+                                         FileSystem& files, Pagination& pagination, SessionView& view, SettingsStore& settings, MessageBox& messages,
                                          SessionRequests& requests)
     : m_style(style)
     , m_book(book)
+    , m_bookmarks(bookmarks)
+    , m_files(files)
     , m_pagination(pagination)
     , m_view(view)
     , m_settings(settings)
@@ -78,6 +81,7 @@ bool ReadingStyleSetting::setStyle(const ReadingStyle& style)
     if (chosen == m_style || m_requests.longWorkRunning())
         return false;
     const bool layoutChanges = !sameLayout(chosen, m_style);
+    const ParagraphRule ruleBefore = m_style.paragraphs;
     m_style = chosen;
     QString error;
     // The style holds for this session even when it could not be kept.
@@ -86,16 +90,29 @@ bool ReadingStyleSetting::setStyle(const ReadingStyle& style)
                         MessageButtons::Ok, ProgramName, HelpContext::Reading);
     m_view.notify(Change::Style);
     if (layoutChanges && m_book.BookIsOpen)
-        repaginate();
+        repaginate(ruleBefore);
     return true;
 }
 
-void ReadingStyleSetting::repaginate()
+void ReadingStyleSetting::repaginate(ParagraphRule before)
 {
     // Pages kept from earlier paginations were cut for the old layout.
     m_pagination.forgetKeptPages();
     m_view.setBusy(true);
-    m_requests.repaginateShowing(m_requests.readingPlace());
+    qint64 place = m_requests.readingPlace();
+    const ParagraphRule after = m_style.paragraphs;
+    if (before != after) {
+        // Another paragraph rule gives the same text other offsets: the
+        // reader's place and the bookmarks are carried over to them.
+        const QString& path = m_book.CurrentBookPath;
+        const bool lineFeeds = DoWeNeedLineFeeds(m_files, path);
+        place = bookOffsetUnderRule(m_files, path, lineFeeds, place, before, after);
+        for (BookmarkRecord& record : m_bookmarks.Bookmarks) {
+            if (record.bookOffset >= 0)
+                record.bookOffset = bookOffsetUnderRule(m_files, path, lineFeeds, record.bookOffset, before, after);
+        }
+    }
+    m_requests.repaginateShowing(place);
 }
 
 } // namespace quillon

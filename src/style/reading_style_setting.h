@@ -15,6 +15,7 @@
 
 namespace quillon {
 
+class FileSystem;
 class MessageBox;
 class Pagination;
 class SessionRequests;
@@ -24,7 +25,8 @@ class SettingsStore;
 class ReadingStyleSetting : public CommandUnit {
 public:
     // style is the session's, which this unit alone changes.
-    ReadingStyleSetting(ReadingStyle& style, const BookState& book, Pagination& pagination, SessionView& view,
+    ReadingStyleSetting(ReadingStyle& style, const BookState& book, BookmarkState& bookmarks, FileSystem& files,
+                        Pagination& pagination, SessionView& view,
                         SettingsStore& settings, MessageBox& messages, SessionRequests& requests);
 
     const ReadingStyle& style() const { return m_style; }
@@ -44,10 +46,12 @@ public:
     bool setStyle(const ReadingStyle& style);
 
 private:
-    void repaginate();
+    void repaginate(ParagraphRule before);
 
     ReadingStyle& m_style;
     const BookState& m_book;
+    BookmarkState& m_bookmarks;
+    FileSystem& m_files;
     Pagination& m_pagination;
     SessionView& m_view;
     SettingsStore& m_settings;
