@@ -272,8 +272,8 @@ private:
                                               &m_bookIndex, &m_contents};
     // The units that run commands of their own.
     GoToPage m_goToPage{m_pages, m_book, m_pageDisplay, m_platform.inputBox, m_platform.messageBox, *this};
-    ReadingStyleSetting m_readingStyle{m_pages.style, m_book, m_bookmarks, m_platform.fileSystem, m_pagination, m_view, m_platform.settingsStore,
-                                       m_platform.messageBox, *this};
+    ReadingStyleSetting m_readingStyle{m_pages.style, m_book, m_bookmarks, m_platform.fileSystem, m_view,
+                                       m_platform.settingsStore, m_platform.messageBox, *this};
     const std::vector<CommandUnit*> m_commandUnits{&m_goToPage, &m_contents, &m_readingStyle};
 
     Waiting m_waiting = Waiting::Nothing;

@@ -3,7 +3,6 @@
 #include "engine/book_reader.h"
 #include "platform/help_contexts.h"
 #include "platform/message_box.h"
-#include "session/session_pagination.h"
 #include "session/session_requests.h"
 #include "session/session_view.h"
 #include "style/reading_style_store.h"
@@ -33,13 +32,12 @@ bool sameLayout(const ReadingStyle& a, const ReadingStyle& b)
 }
 
 ReadingStyleSetting::ReadingStyleSetting(ReadingStyle& style, const BookState& book, BookmarkState& bookmarks,
-                                         FileSystem& files, Pagination& pagination, SessionView& view, SettingsStore& settings, MessageBox& messages,
-                                         SessionRequests& requests)
+                                         FileSystem& files, SessionView& view, SettingsStore& settings,
+                                         MessageBox& messages, SessionRequests& requests)
     : m_style(style)
     , m_book(book)
     , m_bookmarks(bookmarks)
     , m_files(files)
-    , m_pagination(pagination)
     , m_view(view)
     , m_settings(settings)
     , m_messages(messages)
@@ -96,8 +94,6 @@ bool ReadingStyleSetting::setStyle(const ReadingStyle& style)
 
 void ReadingStyleSetting::repaginate(ParagraphRule before)
 {
-    // Pages kept from earlier paginations were cut for the old layout.
-    m_pagination.forgetKeptPages();
     m_view.setBusy(true);
     qint64 place = m_requests.readingPlace();
     const ParagraphRule after = m_style.paragraphs;

@@ -17,7 +17,6 @@ namespace quillon {
 
 class FileSystem;
 class MessageBox;
-class Pagination;
 class SessionRequests;
 class SessionView;
 class SettingsStore;
@@ -26,7 +25,7 @@ class ReadingStyleSetting : public CommandUnit {
 public:
     // style is the session's, which this unit alone changes.
     ReadingStyleSetting(ReadingStyle& style, const BookState& book, BookmarkState& bookmarks, FileSystem& files,
-                        Pagination& pagination, SessionView& view,
+                        SessionView& view,
                         SettingsStore& settings, MessageBox& messages, SessionRequests& requests);
 
     const ReadingStyle& style() const { return m_style; }
@@ -52,7 +51,6 @@ private:
     const BookState& m_book;
     BookmarkState& m_bookmarks;
     FileSystem& m_files;
-    Pagination& m_pagination;
     SessionView& m_view;
     SettingsStore& m_settings;
     MessageBox& m_messages;
