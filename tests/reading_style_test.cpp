@@ -203,13 +203,8 @@ TEST(ReadingStyleTest, AStyleThatCannotBeKeptStillHolds)
 TEST(ReadingStyleTest, ANewLayoutRepaginatesAtTheReadersPlace)
 {
     ReaderRig rig;
-    QByteArray text;
-    for (int i = 0; i < 2000; ++i)
-        text += "Sentence " + QByteArray::number(i) + " of a book that runs over many spreads.\r\n";
-    ASSERT_TRUE(rig.openListedBook(text, QStringLiteral("Story")));
-    qint32 page = 41;
-    rig.display.DisplayPages(page);
-    const QString firstLine = rig.pages.PageArray[40].mid(4, 40);
+    const QString firstLine = rig.openLongListedBookAtPage41();
+    ASSERT_FALSE(firstLine.isEmpty());
     const qint16 pageCount = rig.pages.PageCount;
     const int notices = rig.view.pagesNotices;
 

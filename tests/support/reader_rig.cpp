@@ -69,6 +69,18 @@ bool ReaderRig::openListedBook(const QByteArray& text, const QString& title)
     return writeFile(path, text) && session.openBook(path) && addToShelf(title) == AddToShelfResult::Added;
 }
 
+QString ReaderRig::openLongListedBookAtPage41()
+{
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "Sentence " + QByteArray::number(i) + " of a book that runs over many spreads.\r\n";
+    if (!openListedBook(text, QStringLiteral("Story")))
+        return {};
+    qint32 page = 41;
+    display.DisplayPages(page);
+    return pages.PageArray[40].mid(4, 40);
+}
+
 void ReaderRig::openPages(const QStringList& bookTexts)
 {
     pages.PageArray.clear();

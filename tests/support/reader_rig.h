@@ -80,6 +80,10 @@ struct ReaderRig {
     // Opens text as books/story.txt and puts it on the shelf under title.
     // True when both worked.
     bool openListedBook(const QByteArray& text, const QString& title);
+    // Opens a listed book of 2000 one-sentence lines, many spreads long, on
+    // the spread of page 41, and returns the first 40 characters of that
+    // page's book text (empty when the book did not open).
+    QString openLongListedBookAtPage41();
     // Puts pages of these book texts in place of an open book, each stored
     // as pagination stores it, and shows the first spread.
     void openPages(const QStringList& bookTexts);
